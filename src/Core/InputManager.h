@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "Core/GamepadLayout.h"
+#include "Core/IGamepadSource.h"
+#include "Core/Key.h"
+#include "Core/KeyState.h"
+
+struct GLFWwindow;
+
+// The keyboard, mouse and gamepad state of the current frame. The window callbacks record raw presses and
+// releases during the event poll; the frame's input step right after the poll turns them into edge states.
+// Nothing is queued: a reader sees only the current frame.
+class InputManager {
+ public:
+  // Number of mouse buttons kept: left (0), right (1), middle (2).
+  static constexpr int kMouseButtonCount = 3;
+
+  // The game's input, reading pads through GLFW; made on first use and kept until exit.
+  static InputManager& GetInstance();
+
+  // Makes the game's key, cursor, scroll and mouse-button callbacks the window's, forwarding into
+  // GetInstance(); called again whenever something else (the editor's interface) has set its own.
+  static void InstallCallbacks(GLFWwindow* window);
+
+  // Starts with every key and button up, the cursor and its delta at (0, 0), no scroll and no pad present.
+  explicit InputManager(std::unique_ptr<IGamepadSource> gamepads);
+  InputManager(const InputManager&) = delete;
+  InputManager& operator=(const InputManager&) = delete;
+
+  // Key callback: a press marks a key pressed, a release marks it released; repeats and unknown keys change nothing.
+  void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+  // Cursor callback: the cursor position in window coordinates (y downwards).
+  void OnCursorPos(GLFWwindow* window, double x, double y);
+  // Scroll callback: the vertical offset becomes this frame's scroll; the horizontal one is dropped.
+  void OnScroll(GLFWwindow* window, double xoffset, double yoffset);
+  // Mouse-button callback: buttons 0 to 2 only; side buttons and other actions change nothing.
+  void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
+
+  // The frame's whole input step, right after the event poll: UpdateMouseStates, UpdateKeyStates, PollGamepads.
+  void Update();
+  // Ends a scroll after one frame, measures the cursor delta and moves the mouse buttons on by one frame.
+  void UpdateMouseStates();
+  // Moves every key on by one frame: pressed becomes held, released becomes up.
+  void UpdateKeyStates();
+  // Reads pads 0 to 3 and moves each present pad's buttons on from the level seen at this poll; an absent
+  // pad's buttons go up as if released.
+  void PollGamepads();
+
+  // The state of a key this frame.
+  KeyState GetKey(Key key) const;
+  // The state of mouse button 0 (left), 1 (right) or 2 (middle); any other button reads up.
+  KeyState GetMouseButton(int button) const;
+  // The cursor position in window coordinates (x to the right, y downwards).
+  glm::vec2 GetCursor() const;
+  // The cursor's movement since the last frame in which it moved, y growing upwards; (0, 0) in a frame
+  // without movement.
+  glm::vec2 GetCursorDelta() const;
+  // This frame's vertical scroll offset; 0 in a frame without scrolling.
+  float GetScroll() const;
+  // True when pad (0 to 3) was present at this frame's poll.
+  bool IsPadPresent(int pad) const;
+  // The state of a pad's button; an unknown pad reads up.
+  KeyState GetPadButton(int pad, PadButton button) const;
+  // A pad's axis as reported at this frame's poll; 0 for an absent pad or an axis the pad does not report.
+  float GetPadAxis(int pad, PadAxis axis) const;
+
+ private:
+  struct Pad {
+    bool present = false;
+    GamepadReading reading;
+    std::array<KeyState, kPadButtonCount> buttons{};
+  };
+
+  std::unique_ptr<IGamepadSource> m_gamepads;
+  std::array<KeyState, kKeyCount> m_keys{};
+  std::array<KeyState, kKeyCount> m_previousKeys{};
+  float m_scroll = 0.0f;
+  bool m_scrolled = false;
+  glm::vec2 m_cursor{0.0f};
+  glm::vec2 m_previousCursor{0.0f};
+  glm::vec2 m_cursorDelta{0.0f};
+  std::array<KeyState, kMouseButtonCount> m_mouseButtons{};
+  std::array<KeyState, kMouseButtonCount> m_previousMouseButtons{};
+  std::array<Pad, kPadCount> m_pads{};
+};
