@@ -4,8 +4,8 @@
 
 // One poll of one pad: its axes and buttons as the platform reports them, in the game's pad layout.
 struct GamepadReading {
-  std::vector<float> axes;
-  std::vector<bool> buttons;  // true while the button is down
+  std::vector<float> axes;    // as many as the pad reports
+  std::vector<bool> buttons;  // as many as the pad reports, true while the button is down
 };
 
 // Where the input manager reads gamepads from; the game uses GLFW, tests a scripted fake.
