@@ -1,6 +1,7 @@
 #include "Composition/ISerializable.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,10 +34,17 @@ void WarnNonFinite(const nlohmann::json& value, const std::string& where, const 
   }
 }
 
-// Writes the whole text to a new file and flushes it to the disk; false with errno set on failure.
-bool WriteWholeFile(const std::string& path, const std::string& text) {
+// Writes the whole text to a new file with the given permissions and flushes it to the disk; false with
+// errno set on failure.
+bool WriteWholeFile(const std::string& path, const std::string& text, mode_t mode) {
   const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (file < 0) return false;
+  if (mode != 0 && ::fchmod(file, mode) != 0) {
+    const int error = errno;
+    ::close(file);
+    errno = error;
+    return false;
+  }
   size_t written = 0;
   while (written < text.size()) {
     const ssize_t count = ::write(file, text.data() + written, text.size() - written);
@@ -94,8 +102,11 @@ FileResult ISerializable::SaveToFile(const std::string& path) {
   } catch (const std::exception& error) {
     return Failure(path, error.what());
   }
+  // The replacement keeps the permissions of the file it replaces.
+  struct stat old {};
+  const mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0;
   const std::string temporaryPath = path + ".tmp";
-  if (!WriteWholeFile(temporaryPath, text)) {
+  if (!WriteWholeFile(temporaryPath, text, mode)) {
     const std::string reason = SystemError(("cannot write " + temporaryPath).c_str());
     std::remove(temporaryPath.c_str());
     return Failure(path, reason);

@@ -1,7 +1,6 @@
 #include "Composition/ISerializable.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -143,14 +142,15 @@ TEST_F(ISerializableFiles, LoadFailuresAreReportedWithThePath) {
     const char* name;
     const char* text;  // nullptr: no file at all
     bool cleared;      // whether the object was cleared before the failure
+    int32_t bells;     // a read that fails part-way keeps what it read before the error
     const char* reason;
   };
   const Case cases[] = {
-      {"missing file", nullptr, false, "cannot open the file"},
-      {"empty file", "", false, "parse_error.101"},
-      {"broken JSON", R"({"bells": 4,)", false, "parse_error.101"},
-      {"wrong type", R"({"bells": 4, "lit": 1})", true, "type must be boolean, but is number"},
-      {"vector that is not an object", R"({"pos": 5})", true,
+      {"missing file", nullptr, false, 2, "cannot open the file"},
+      {"empty file", "", false, 2, "parse_error.101"},
+      {"broken JSON", R"({"bells": 4,)", false, 2, "parse_error.101"},
+      {"wrong type after a good key", R"({"bells": 4, "lit": 1})", true, 4, "type must be boolean, but is number"},
+      {"vector that is not an object", R"({"pos": 5})", true, 2,
        "cannot use operator[] with a string argument with number"},
   };
   for (const Case& c : cases) {
@@ -166,8 +166,7 @@ TEST_F(ISerializableFiles, LoadFailuresAreReportedWithThePath) {
     EXPECT_TRUE(log.Contains(result.error, LogLevel::Error));
     EXPECT_EQ(buoy.clears, c.cleared ? 1 : 0);
     EXPECT_EQ(buoy.label, "Kept");
-    // A read that fails part-way keeps what it read before the error.
-    EXPECT_EQ(buoy.bells, c.cleared && std::string(c.text).find("\"bells\"") != std::string::npos ? 4 : 2);
+    EXPECT_EQ(buoy.bells, c.bells);
   }
 }
 
@@ -179,18 +178,15 @@ TEST_F(ISerializableFiles, LoadingADirectoryIsReported) {
   EXPECT_TRUE(log.Contains(m_dir.string() + ": ", LogLevel::Error));
 }
 
-TEST_F(ISerializableFiles, FailedSaveLeavesTheOldFileAndReports) {
+TEST_F(ISerializableFiles, SaveToAPathThatCannotBeWrittenIsReported) {
   struct Case {
     const char* name;
     std::string path;
-    const char* oldText;  // nullptr: nothing there before
   };
   fs::create_directories(m_dir / "folder.json");
-  Buoy badText;
-  badText.label = "\xff\xfe";  // not UTF-8: the printer refuses it
   const Case cases[] = {
-      {"path is a directory", PathOf("folder.json"), nullptr},
-      {"folder does not exist", PathOf("no/such/folder/level.json"), nullptr},
+      {"path is a directory", PathOf("folder.json")},
+      {"folder does not exist", PathOf("no/such/folder/level.json")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,7 +199,11 @@ TEST_F(ISerializableFiles, FailedSaveLeavesTheOldFileAndReports) {
     EXPECT_FALSE(fs::exists(c.path + ".tmp"));
   }
   EXPECT_TRUE(fs::is_directory(m_dir / "folder.json"));
+}
 
+TEST_F(ISerializableFiles, UnprintableTextLeavesTheOldFile) {
+  Buoy badText;
+  badText.label = "\xff\xfe";  // not UTF-8: the printer refuses it
   const std::string level = Write("level.json", kSavedBuoy);
   LogCapture log;
   const FileResult result = badText.SaveToFile(level);
@@ -237,6 +237,14 @@ TEST_F(ISerializableFiles, SaveReplacesAnExistingFile) {
   ASSERT_TRUE(loaded.LoadFromFile(path));
   EXPECT_EQ(loaded.label, "Buoy");
   EXPECT_EQ(Read(path).back(), '}');
+}
+
+TEST_F(ISerializableFiles, SaveKeepsThePermissionsOfTheReplacedFile) {
+  const std::string path = Write("private.json", "{}");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  Buoy buoy;
+  ASSERT_TRUE(buoy.SaveToFile(path));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(ISerializableFiles, NonFiniteNumbersAreSavedAsNullWithAWarning) {
