@@ -9,5 +9,6 @@ struct FileResult {
 
   // True when the operation succeeded.
   bool Ok() const { return error.empty(); }
+  // Same as Ok(), for if (object.LoadFromFile(path)).
   explicit operator bool() const { return Ok(); }
 };

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <typeinfo>
 
 #include "Core/Log.h"
@@ -34,35 +35,28 @@ void WarnNonFinite(const nlohmann::json& value, const std::string& where, const 
   }
 }
 
-// Writes the whole text to a new file with the given permissions and flushes it to the disk; false with
-// errno set on failure.
-bool WriteWholeFile(const std::string& path, const std::string& text, mode_t mode) {
+// Closes a file after a failed call, keeping that call's errno; always false.
+bool CloseAfterFailure(int file) {
+  const int error = errno;
+  ::close(file);
+  errno = error;
+  return false;
+}
+
+// Writes the whole text to a new file, with the given permissions if any, and flushes it to the disk;
+// false with errno set on failure.
+bool WriteWholeFile(const std::string& path, const std::string& text, std::optional<mode_t> mode) {
   const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (file < 0) return false;
-  if (mode != 0 && ::fchmod(file, mode) != 0) {
-    const int error = errno;
-    ::close(file);
-    errno = error;
-    return false;
-  }
+  if (mode && ::fchmod(file, *mode) != 0) return CloseAfterFailure(file);
   size_t written = 0;
   while (written < text.size()) {
     const ssize_t count = ::write(file, text.data() + written, text.size() - written);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      const int error = errno;
-      ::close(file);
-      errno = error;
-      return false;
-    }
+    if (count < 0) return CloseAfterFailure(file);
     written += static_cast<size_t>(count);
   }
-  if (::fsync(file) != 0) {
-    const int error = errno;
-    ::close(file);
-    errno = error;
-    return false;
-  }
+  if (::fsync(file) != 0) return CloseAfterFailure(file);
   return ::close(file) == 0;
 }
 }  // namespace
@@ -104,7 +98,8 @@ FileResult ISerializable::SaveToFile(const std::string& path) {
   }
   // The replacement keeps the permissions of the file it replaces.
   struct stat old {};
-  const mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0;
+  std::optional<mode_t> mode;
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
   const std::string temporaryPath = path + ".tmp";
   if (!WriteWholeFile(temporaryPath, text, mode)) {
     const std::string reason = SystemError(("cannot write " + temporaryPath).c_str());
