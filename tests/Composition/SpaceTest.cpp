@@ -55,15 +55,18 @@ TEST_F(SpaceTest, DestroyDeadObjectsInEveryOrderOfParentsAndChildren) {
     }
     for (const Link& link : c.links) ASSERT_TRUE(byName[link.parent]->AddChild(byName[link.child]));
     ASSERT_EQ(Names(level->objects), c.listing);
-    GameObject* parentOfFirstDead = byName[c.destroyed.front()]->parent;
+    const GameObject* firstDeadParent = byName[c.destroyed.front()]->parent;
+    const std::string parentName = firstDeadParent ? firstDeadParent->name : "";
     for (const std::string& objectName : c.destroyed) byName[objectName]->Destroy();
 
     level->DestroyDeadObjects();
     EXPECT_EQ(Names(level->objects), c.left);
     EXPECT_EQ(Names(CollisionSystem::GetInstance().m_staticObjects), c.left);
     EXPECT_EQ(level->deadCount, 0);
-    if (parentOfFirstDead && parentOfFirstDead->alive) {
-      for (const GameObject* child : parentOfFirstDead->children) EXPECT_TRUE(child->alive);
+    // A surviving parent no longer lists a freed child.
+    if (const GameObject* survivor = parentName.empty() ? nullptr : level->FindObjectByName(parentName)) {
+      for (const GameObject* child : survivor->children) EXPECT_TRUE(child->alive);
+      EXPECT_EQ(survivor->children.size(), 1u);
     }
     Scene::GetInstance().DestroySpaces();
   }
