@@ -25,6 +25,7 @@ struct CollisionListener : Listener, LogicComp {
   void ForwardCollisionStarted(const CollisionStartedEvent& event);
   void ForwardCollisionEnded(const CollisionEndedEvent& event);
 
+  // A listener has no set-up, per-frame work or keys of its own.
   void Initialize() override {}
   void Update() override {}
   void FromJson(nlohmann::json&) override {}

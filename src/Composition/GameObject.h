@@ -45,6 +45,7 @@ class GameObject : public IBase, public INameable, public ISerializable {
   // Appends this object's own copy of volume; the first volume files the object with the collision system.
   void AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume, int collisionGroup, bool updatable);
 
+  // The file form is read and written by the scene and archetype reader; these bodies hold no keys yet.
   void FromJson(nlohmann::json& value) override;
   void ToJson(nlohmann::json& value) override;
   // Destroys every component and child (volumes stay).

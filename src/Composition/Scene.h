@@ -27,6 +27,7 @@ class Scene : public INameable, public ISerializable {
   // Destroys every Space through the Factory; the name and preload list stay.
   void DestroySpaces();
 
+  // The file form is read and written by the scene and archetype reader; these bodies hold no keys yet.
   void FromJson(nlohmann::json& value) override;
   void ToJson(nlohmann::json& value) override;
   // Destroys the spaces and empties the preload list.

@@ -40,6 +40,7 @@ class Space : public IBase, public INameable, public ISerializable {
   // Renames object until no other object of the space has its name (Boat, Boat0, ..., Boat9, Boat10).
   void MakeNameUnique(GameObject* object) const;
 
+  // The file form is read and written by the scene and archetype reader; these bodies hold no keys yet.
   void FromJson(nlohmann::json& value) override;
   void ToJson(nlohmann::json& value) override;
   // Destroys every object of the space; the list is empty afterwards.

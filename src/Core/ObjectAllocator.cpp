@@ -119,6 +119,13 @@ void* ObjectAllocator::Allocate() {
   return object;
 }
 
+void* ObjectAllocator::AllocateZeroed() {
+  // Out of line on purpose: the compiler may drop stores it sees right before a constructor runs.
+  void* object = Allocate();
+  std::memset(object, 0, m_objectSize);
+  return object;
+}
+
 void ObjectAllocator::Free(void* pointer) {
   auto* object = static_cast<unsigned char*>(pointer);
   if (m_config.plainAllocation) {

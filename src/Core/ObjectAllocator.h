@@ -86,6 +86,8 @@ class ObjectAllocator {
 
   // Memory for one object (not constructed); throws code 0 or 1.
   void* Allocate();
+  // As Allocate, with every byte of the object zero (so members a constructor leaves alone start at 0).
+  void* AllocateZeroed();
   // Takes back memory this pool handed out (already destructed); throws code 2, 3 or 4.
   void Free(void* object);
   // Adds a page to the pool; throws code 0 or 1.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -27,9 +26,8 @@ class TCreator : public ICreator {
   }
 
   IBase* Create() override {
-    void* slot = m_pool.Allocate();
     // A reused slot holds the previous object's bytes; members a constructor leaves alone start at zero.
-    std::memset(slot, 0, sizeof(T));
+    void* slot = m_pool.AllocateZeroed();
     T* object = new (slot) T();
     return static_cast<IBase*>(object);
   }

@@ -18,6 +18,17 @@ struct Replacement : IComp {
   void ToJson(nlohmann::json&) override {}
   int marker = 2;
 };
+struct Unregistered : IComp {
+  void FromJson(nlohmann::json&) override {}
+  void ToJson(nlohmann::json&) override {}
+};
+// A member its constructor leaves alone.
+struct WithRawMember : IComp {
+  WithRawMember() {}
+  void FromJson(nlohmann::json&) override {}
+  void ToJson(nlohmann::json&) override {}
+  int raw;
+};
 }  // namespace
 
 using FactoryTest = ObjectModelTest;
@@ -35,6 +46,17 @@ TEST_F(FactoryTest, CreatesByCleanNameWithDefaultsAndReusesTheLastFreedSlot) {
   EXPECT_TRUE(second->enabled);
   EXPECT_EQ(second->owner, nullptr);
   EXPECT_EQ(GetCleanTypeName(typeid(*second)), "DataComp");
+  Factory::GetInstance().Destroy(second);
+}
+
+TEST_F(FactoryTest, MembersAConstructorLeavesAloneStartAtZeroInAReusedSlot) {
+  Factory::GetInstance().Register<WithRawMember>("WithRawMember");
+  auto* first = Make<WithRawMember>("WithRawMember");
+  first->raw = 1234;
+  Factory::GetInstance().Destroy(first);
+  auto* second = Make<WithRawMember>("WithRawMember");
+  ASSERT_EQ(second, first);
+  EXPECT_EQ(second->raw, 0);
   Factory::GetInstance().Destroy(second);
 }
 
@@ -108,4 +130,9 @@ TEST_F(FactoryTest, TypeRegisteredTwiceIsWarnedAndReplaced) {
 
 TEST_F(FactoryTest, UnknownNameStopsTheProgram) {
   EXPECT_DEATH(Factory::GetInstance().Create("NoSuchType"), "no creator registered for type \"NoSuchType\"");
+}
+
+TEST_F(FactoryTest, DestroyOfAnUnregisteredTypeStopsTheProgram) {
+  Unregistered stranger;
+  EXPECT_DEATH(Factory::GetInstance().Destroy(&stranger), "Factory::Destroy: no creator registered");
 }
