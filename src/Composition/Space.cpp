@@ -7,6 +7,13 @@
 #include "Physics/CollisionSystem.h"
 
 namespace {
+void Unparent(GameObject* object) {
+  auto& siblings = object->parent->children;
+  const auto found = std::find(siblings.begin(), siblings.end(), object);
+  if (found != siblings.end()) siblings.erase(found);
+  object->parent = nullptr;
+}
+
 bool IsAsciiDigit(char character) { return character >= '0' && character <= '9'; }
 
 // The next candidate name: the last digit counts up ('9' becomes "10"), otherwise "0" is appended.
@@ -54,11 +61,7 @@ void Space::DestroyDeadObjects() {
   for (GameObject* object : doomed) {
     CollisionSystem::GetInstance().RemoveObject(object);
     RemoveObject(object);
-    if (object->parent) {
-      auto& siblings = object->parent->children;
-      siblings.erase(std::find(siblings.begin(), siblings.end(), object));
-      object->parent = nullptr;
-    }
+    if (object->parent) Unparent(object);
     object->space = nullptr;
     Factory::GetInstance().Destroy(object);
     destroyedCount += 1;
@@ -92,9 +95,7 @@ void Space::Clear() {
   while (!objects.empty()) {
     GameObject* object = objects.front();
     objects.erase(objects.begin());
-    auto& siblings = object->parent->children;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), object));
-    object->parent = nullptr;
+    Unparent(object);
     object->space = nullptr;
     Factory::GetInstance().Destroy(object);
   }
