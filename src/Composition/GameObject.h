@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Composition/IBase.h"
+#include "Composition/IComp.h"
+#include "Composition/INameable.h"
+#include "Composition/ISerializable.h"
+#include "Physics/BoundingVolume.h"
+
+class Space;
+
+// A named node of the scene owning components, children and collision volumes. Made and freed only
+// through the Factory; removed from play by marking it dead (Destroy), freed later by its Space.
+class GameObject : public IBase, public INameable, public ISerializable {
+ public:
+  GameObject() = default;
+  // Destroys components and children and takes the object out of the collision lists.
+  ~GameObject() override;
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  // Attaches child (detaching it from another parent) and moves its whole subtree into this object's
+  // Space. Refuses null, this object, a child already attached and an ancestor of this object.
+  bool AddChild(GameObject* child);
+  // Makes newParent the parent (AddChild on it); refuses null and a parenting that would make a cycle.
+  bool SetParent(GameObject* newParent);
+  // Moves the object, with its whole subtree, into newSpace (null: out of any Space). Always true.
+  bool SetSpace(Space* newSpace);
+  // Marks the object and all its descendants dead, counting each in its Space; frees nothing.
+  void Destroy();
+  // Initialize of each component, then InitializeAll of each child; tolerates lists growing meanwhile.
+  void InitializeAll();
+
+  // Appends component and becomes its owner, unless a component of the same clean type name is
+  // already there (false, the component stays with the caller). Null or owned components are fatal.
+  bool AddComponent(IComp* component);
+  // The first component that is a T, null when none.
+  template <typename T>
+  T* GetComponent() const;
+  // Destroys component through its type's creator and takes it off the list; unknown pointers are ignored.
+  void RemoveComponent(IComp* component);
+
+  // Appends this object's own copy of volume; the first volume files the object with the collision system.
+  void AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume, int collisionGroup, bool updatable);
+
+  // The file form is read and written by the scene and archetype reader; these bodies hold no keys yet.
+  void FromJson(nlohmann::json& value) override;
+  void ToJson(nlohmann::json& value) override;
+  // Destroys every component and child (volumes stay).
+  void Clear() override;
+
+  // True when ancestor is this object's parent, its parent's parent, and so on.
+  bool HasAncestor(const GameObject* ancestor) const;
+
+  bool alive = true;
+  Space* space = nullptr;
+  GameObject* parent = nullptr;
+  std::vector<GameObject*> children;
+  std::vector<IComp*> components;
+  std::vector<BoundingVolumeEntry> boundingVolumes;
+
+ private:
+  void DetachFromParent();
+};
+
+template <typename T>
+T* GameObject::GetComponent() const {
+  for (IComp* component : components)
+    if (T* match = dynamic_cast<T*>(component)) return match;
+  return nullptr;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "Composition/IBase.h"
+#include "Composition/INameable.h"
+#include "Composition/ISerializable.h"
+
+class GameObject;
+
+// Placement of a spawned object (rotation in degrees).
+struct SpawnTransform {
+  glm::vec3 position{0.0f, 0.0f, 0.0f};
+  glm::vec3 rotation{0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f, 1.0f, 1.0f};
+};
+
+// A named layer of the scene: every GameObject of the layer, children included, in joining order.
+// Owns its root objects; frees dead objects once per frame in DestroyDeadObjects.
+class Space : public IBase, public INameable, public ISerializable {
+ public:
+  Space() = default;
+  // Destroys every object of the space.
+  ~Space() override;
+  Space(const Space&) = delete;
+  Space& operator=(const Space&) = delete;
+
+  // Appends object unless it is already listed, and moves it (with its subtree) out of its old Space.
+  void AddObject(GameObject* object);
+  // Takes the first occurrence of object off the list without destroying it.
+  void RemoveObject(const GameObject* object);
+  // The first object (dead ones and children included) with exactly this name, null when none.
+  GameObject* FindObjectByName(const std::string& objectName) const;
+  // Frees every object marked dead (with its descendants) and takes it out of the collision lists.
+  void DestroyDeadObjects();
+  // Renames object until no other object of the space has its name (Boat, Boat0, ..., Boat9, Boat10).
+  void MakeNameUnique(GameObject* object) const;
+
+  // The file form is read and written by the scene and archetype reader; these bodies hold no keys yet.
+  void FromJson(nlohmann::json& value) override;
+  void ToJson(nlohmann::json& value) override;
+  // Destroys every object of the space; the list is empty afterwards.
+  void Clear() override;
+
+  // Objects marked dead since the last removal pass.
+  int32_t deadCount = 0;
+  // Objects freed directly in the current removal pass.
+  int32_t destroyedCount = 0;
+  std::vector<GameObject*> objects;
+};

@@ -1,0 +1,32 @@
+#include "Core/Factory.h"
+
+#include "Composition/CollisionListener.h"
+#include "Composition/GameObject.h"
+#include "Composition/Space.h"
+
+Factory& Factory::GetInstance() {
+  static Factory* instance = new Factory();  // lives to the end of the process with every pool
+  return *instance;
+}
+
+void Factory::RegisterTypes() {
+  // One line a type, in registration order; types the editor does not offer skip AddComponentName.
+  Register<Space>("Space");
+  Register<GameObject>("GameObject");
+  Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+}
+
+IBase* Factory::Create(const std::string& typeName) { return RequireCreator(typeName, "Create").Create(); }
+
+ICreator* Factory::FindCreator(const std::string& typeName) const {
+  const auto found = m_creators.find(typeName);
+  return found == m_creators.end() ? nullptr : found->second.get();
+}
+
+ICreator& Factory::RequireCreator(const std::string& typeName, const char* operation) const {
+  ICreator* creator = FindCreator(typeName);
+  if (!creator)
+    Log::Fatal(std::string("Factory::") + operation + ": no creator registered for type \"" + typeName + "\" (" +
+               __FILE__ + ":" + std::to_string(__LINE__) + ")");
+  return *creator;
+}

@@ -1,0 +1,46 @@
+#include "Physics/CollisionSystem.h"
+
+#include <algorithm>
+
+namespace {
+void EraseObject(std::vector<GameObject*>& list, const GameObject* object) {
+  list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+
+void EraseContacts(std::vector<ObjectContact>& list, const GameObject* object) {
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [object](const ObjectContact& contact) { return contact.A == object || contact.B == object; }),
+             list.end());
+}
+}  // namespace
+
+CollisionSystem& CollisionSystem::GetInstance() {
+  static CollisionSystem* instance = new CollisionSystem();
+  return *instance;
+}
+
+void CollisionSystem::FileObject(GameObject* object) {
+  if (m_isDynamic && m_isDynamic(*object))
+    m_dynamicObjects.push_back(object);
+  else
+    m_staticObjects.push_back(object);
+}
+
+void CollisionSystem::SetDynamicTest(std::function<bool(const GameObject&)> isDynamic) {
+  m_isDynamic = std::move(isDynamic);
+}
+
+void CollisionSystem::RemoveObject(const GameObject* object) {
+  EraseObject(m_dynamicObjects, object);
+  EraseObject(m_staticObjects, object);
+  // A new object at the reused address must start fresh, not inherit this one's contacts.
+  EraseContacts(m_previousContacts, object);
+  EraseContacts(m_currentContacts, object);
+}
+
+void CollisionSystem::ClearLists() {
+  m_dynamicObjects.clear();
+  m_staticObjects.clear();
+  m_previousContacts.clear();
+  m_currentContacts.clear();
+}

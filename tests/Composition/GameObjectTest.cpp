@@ -1,0 +1,202 @@
+#include "Composition/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ObjectModelFixture.h"
+
+namespace {
+// A volume that only records its owner.
+struct MarkerVolume : BoundingVolume {
+  std::shared_ptr<BoundingVolume> CopyFor(GameObject* newOwner) const override {
+    auto copy = std::make_shared<MarkerVolume>();
+    copy->owner = newOwner;
+    return copy;
+  }
+  void FromJson(nlohmann::json&) override {}
+  void ToJson(nlohmann::json&) override {}
+};
+}  // namespace
+
+using GameObjectTest = ObjectModelTest;
+
+TEST_F(GameObjectTest, AddChildRefusals) {
+  Space* level = MakeSpace();
+  GameObject* root = MakeObject("root", level);
+  GameObject* child = MakeObject("child", level);
+  GameObject* grandchild = MakeObject("grandchild", level);
+  ASSERT_TRUE(root->AddChild(child));
+  ASSERT_TRUE(child->AddChild(grandchild));
+
+  struct Case {
+    const char* name;
+    GameObject* parent;
+    GameObject* child;
+  };
+  const Case cases[] = {
+      {"null", root, nullptr},
+      {"itself", root, root},
+      {"already attached", root, child},
+      {"own parent (cycle)", child, root},
+      {"own grandparent (cycle)", grandchild, root},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.parent->AddChild(c.child));
+  }
+  EXPECT_FALSE(root->SetParent(grandchild)) << "a cycle through SetParent";
+  EXPECT_FALSE(root->SetParent(nullptr));
+  EXPECT_EQ(root->parent, nullptr);
+  EXPECT_EQ(root->children, std::vector<GameObject*>{child});
+  EXPECT_EQ(child->children, std::vector<GameObject*>{grandchild});
+}
+
+TEST_F(GameObjectTest, ReparentingDetachesFromTheOldParent) {
+  Space* level = MakeSpace();
+  GameObject* first = MakeObject("first", level);
+  GameObject* second = MakeObject("second", level);
+  GameObject* child = MakeObject("child", level);
+  ASSERT_TRUE(first->AddChild(child));
+  ASSERT_TRUE(child->SetParent(second));
+  EXPECT_TRUE(first->children.empty());
+  EXPECT_EQ(second->children, std::vector<GameObject*>{child});
+  EXPECT_EQ(child->parent, second);
+  EXPECT_EQ(level->objects.size(), 3u);
+}
+
+TEST_F(GameObjectTest, ReparentingAcrossSpacesMovesTheWholeSubtree) {
+  struct Case {
+    const char* name;
+    bool throughSetParent;
+  };
+  for (const Case& c : {Case{"AddChild", false}, Case{"SetParent", true}}) {
+    SCOPED_TRACE(c.name);
+    Space* from = MakeSpace("from");
+    Space* to = MakeSpace("to");
+    GameObject* ship = MakeObject("ship", from);
+    GameObject* mast = MakeObject("mast", from);
+    GameObject* flag = MakeObject("flag", from);
+    ASSERT_TRUE(ship->AddChild(mast));
+    ASSERT_TRUE(mast->AddChild(flag));
+    GameObject* harbour = MakeObject("harbour", to);
+
+    ASSERT_TRUE(c.throughSetParent ? ship->SetParent(harbour) : harbour->AddChild(ship));
+    EXPECT_EQ(Names(from->objects), std::vector<std::string>{});
+    EXPECT_EQ(Names(to->objects), (std::vector<std::string>{"harbour", "ship", "mast", "flag"}));
+    for (const GameObject* moved : {ship, mast, flag}) EXPECT_EQ(moved->space, to);
+
+    // The old space goes first; the moved objects must not refer to it afterwards.
+    Scene::GetInstance().spaces.erase(Scene::GetInstance().spaces.begin());
+    Factory::GetInstance().Destroy(from);
+    Scene::GetInstance().DestroySpaces();
+  }
+}
+
+TEST_F(GameObjectTest, DestroyMarksTheSubtreeAndCountsEachMark) {
+  Space* level = MakeSpace();
+  GameObject* parent = MakeObject("parent", level);
+  GameObject* left = MakeObject("left", level);
+  GameObject* right = MakeObject("right", level);
+  parent->AddChild(left);
+  parent->AddChild(right);
+  GameObject* bystander = MakeObject("bystander", level);
+
+  parent->Destroy();
+  EXPECT_EQ(level->deadCount, 3);
+  for (const GameObject* marked : {parent, left, right}) EXPECT_FALSE(marked->alive);
+  EXPECT_TRUE(bystander->alive);
+  EXPECT_EQ(level->objects.size(), 4u) << "nothing is freed by marking";
+  parent->Destroy();
+  EXPECT_EQ(level->deadCount, 6);
+}
+
+TEST_F(GameObjectTest, OneComponentPerCleanTypeName) {
+  GameObject* object = MakeObject("object");
+  auto* data = Attach<DataComp>(object, "DataComp");
+  EXPECT_EQ(data->owner, object);
+
+  auto* second = Make<DataComp>("DataComp");
+  EXPECT_FALSE(object->AddComponent(second));
+  EXPECT_EQ(second->owner, nullptr) << "a refused component stays with the caller";
+  Factory::GetInstance().Destroy(second);
+
+  // A subclass has its own name and is accepted; lookups find the first match in order.
+  auto* logic = Attach<ScriptedLogic>(object, "ScriptedLogic");
+  auto* derived = Attach<OtherScriptedLogic>(object, "OtherScriptedLogic");
+  EXPECT_EQ(object->components, (std::vector<IComp*>{data, logic, derived}));
+  EXPECT_EQ(object->GetComponent<ScriptedLogic>(), logic);
+  EXPECT_EQ(object->GetComponent<OtherScriptedLogic>(), derived);
+  EXPECT_EQ(object->GetComponent<CollisionListener>(), nullptr);
+}
+
+TEST_F(GameObjectTest, AddComponentFatalChecks) {
+  GameObject* object = MakeObject("object");
+  auto* owned = Attach<DataComp>(object, "DataComp");
+  GameObject* other = MakeObject("other");
+  EXPECT_DEATH(other->AddComponent(nullptr), "component != nullptr");
+  EXPECT_DEATH(other->AddComponent(owned), "owner == nullptr");
+}
+
+TEST_F(GameObjectTest, RemoveComponentFreesTheCompleteObjectAndLeavesTheLiveList) {
+  GameObject* object = MakeObject("object");
+  auto* multi = Attach<MultiBaseComp>(object, "MultiBaseComp");
+  void* slot = multi;
+  object->RemoveComponent(multi);
+  EXPECT_TRUE(object->components.empty());
+  const auto& live = LogicComp::GetAll();
+  EXPECT_EQ(std::find(live.begin(), live.end(), static_cast<LogicComp*>(multi)), live.end());
+  auto* next = Make<MultiBaseComp>("MultiBaseComp");
+  EXPECT_EQ(static_cast<void*>(next), slot) << "its slot is reused";
+  Factory::GetInstance().Destroy(next);
+
+  DataComp stranger;
+  object->RemoveComponent(&stranger);  // not on the object: ignored
+}
+
+TEST_F(GameObjectTest, InitializeAllVisitsComponentsBeforeChildrenAndToleratesGrowth) {
+  Space* level = MakeSpace();
+  GameObject* ship = MakeObject("ship", level);
+  std::vector<std::string> order;
+  auto* hull = Attach<ScriptedLogic>(ship, "ScriptedLogic");
+  hull->onInitialize = [&](ScriptedLogic& self) {
+    order.push_back("hull");
+    // A life bar makes a child of its ship and a component the walk does not visit.
+    GameObject* bar = MakeObject("bar", level);
+    self.owner->AddChild(bar);
+    auto* barLogic = Attach<ScriptedLogic>(bar, "ScriptedLogic");
+    barLogic->onInitialize = [&](ScriptedLogic&) { order.push_back("bar"); };
+    auto* late = Attach<OtherScriptedLogic>(self.owner, "OtherScriptedLogic");
+    late->onInitialize = [&](ScriptedLogic&) { order.push_back("late"); };
+  };
+  ship->InitializeAll();
+  EXPECT_EQ(order, (std::vector<std::string>{"hull", "bar"}));
+}
+
+TEST_F(GameObjectTest, FirstVolumeFilesTheObjectOnceAndDestructionUnfilesIt) {
+  CollisionSystem& collisions = CollisionSystem::GetInstance();
+  Space* level = MakeSpace();
+  GameObject* rock = MakeObject("rock", level);
+  GameObject* ball = MakeObject("ball", level);
+  collisions.SetDynamicTest([ball](const GameObject& object) { return &object == ball; });
+
+  auto volume = std::make_shared<MarkerVolume>();
+  rock->AddBoundingVolume(volume, SOLID, false);
+  rock->AddBoundingVolume(volume, GHOST, true);
+  ball->AddBoundingVolume(volume, GHOST, false);
+  collisions.SetDynamicTest(nullptr);
+
+  EXPECT_EQ(collisions.m_staticObjects, std::vector<GameObject*>{rock});
+  EXPECT_EQ(collisions.m_dynamicObjects, std::vector<GameObject*>{ball});
+  ASSERT_EQ(rock->boundingVolumes.size(), 2u);
+  EXPECT_NE(rock->boundingVolumes[0].volume, volume) << "the object keeps its own copy";
+  EXPECT_EQ(rock->boundingVolumes[0].volume->owner, rock);
+  EXPECT_EQ(rock->boundingVolumes[1].collisionGroup, GHOST);
+  EXPECT_TRUE(rock->boundingVolumes[1].updatable);
+
+  collisions.m_currentContacts = {{rock, ball}, {ball, rock}, {ball, nullptr}};
+  collisions.m_previousContacts = {{ball, rock}};
+  Scene::GetInstance().DestroySpaces();
+  EXPECT_TRUE(collisions.m_staticObjects.empty());
+  EXPECT_TRUE(collisions.m_dynamicObjects.empty());
+  EXPECT_TRUE(collisions.m_currentContacts.empty()) << "no contact may name a freed object";
+  EXPECT_TRUE(collisions.m_previousContacts.empty());
+}
