@@ -34,6 +34,7 @@ class AudioChannel {
   // True while the sound plays or is paused; false once it ended or was stopped.
   bool IsPlaying() const;
 
+  // The same channel of the same play.
   bool operator==(const AudioChannel& other) const {
     return m_system == other.m_system && m_index == other.m_index && m_generation == other.m_generation;
   }

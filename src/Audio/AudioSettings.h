@@ -14,7 +14,9 @@ class AudioSettings {
   void SetEffectsVolume(float volume);
   // Stores the music volume clamped to [0, 1] (NaN is 0).
   void SetMusicVolume(float volume);
+  // The volume of positional sounds, in [0, 1].
   float GetEffectsVolume() const { return m_effectsVolume; }
+  // The volume of the other sounds, in [0, 1].
   float GetMusicVolume() const { return m_musicVolume; }
 
   // Lists an emitter once, at the end; an emitter listed before moves there.

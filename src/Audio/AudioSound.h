@@ -18,7 +18,9 @@ class AudioSound {
   const std::string& GetPath() const { return m_path; }
   // 1 for sounds made for 3D, 1 or 2 otherwise.
   int GetChannelCount() const { return m_channels; }
+  // Frames per second.
   int GetSampleRate() const { return m_sampleRate; }
+  // Length in frames.
   int64_t GetFrameCount() const { return m_frames; }
   // Length in seconds at its own sample rate.
   double GetDuration() const { return static_cast<double>(m_frames) / m_sampleRate; }

@@ -18,6 +18,7 @@ struct ReverbProperties {
   // The all-purpose room the game gives every zone.
   static ReverbProperties Generic() { return ReverbProperties{}; }
 
+  // Same values in every field.
   bool operator==(const ReverbProperties& other) const;
   bool operator!=(const ReverbProperties& other) const { return !(*this == other); }
 };

@@ -27,8 +27,8 @@ class Reverberator : public ISerializable {
   // Moves the zone to its object's position (the audio step applies it).
   void SetPosition(const glm::vec3& position) { m_position = position; }
 
-  float m_minDistance = 10.0f;
-  float m_maxDistance = 10000.0f;
+  float m_minDistance = 10.0f;     // full reverb within this distance of the listener
+  float m_maxDistance = 10000.0f;  // no reverb beyond it
 
  private:
   std::optional<glm::vec3> m_position;

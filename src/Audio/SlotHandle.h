@@ -10,6 +10,7 @@ struct SlotHandle {
 
   // True for a handle that was given out (it may have lapsed).
   explicit operator bool() const { return generation != 0; }
+  // The same claim.
   bool operator==(const SlotHandle& other) const { return index == other.index && generation == other.generation; }
   bool operator!=(const SlotHandle& other) const { return !(*this == other); }
 };

@@ -7,9 +7,9 @@
 
 // PCM of one sound file, 16-bit interleaved, ready for an OpenAL buffer.
 struct DecodedSound {
-  std::vector<int16_t> samples;
-  int channels = 0;
-  int sampleRate = 0;
+  std::vector<int16_t> samples;  // frames times channels
+  int channels = 0;              // 1 or 2
+  int sampleRate = 0;            // frames per second
   int64_t frames = 0;
 };
 
