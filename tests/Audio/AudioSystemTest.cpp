@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "support/LogCapture.h"
 #include "support/LoopbackAudio.h"
@@ -278,6 +280,32 @@ TEST_F(AudioSystemTest, WithoutOutputTheBookkeepingIsTheSame) {
   EXPECT_EQ(system.GetPlayingChannelCount(), 2);
   EXPECT_TRUE(system.PlaySound(tone, false));
   EXPECT_EQ(system.GetVoiceCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The default device is OpenAL Soft's null output under the test script, and none at all without a sound
+// server: either way a sound plays for its length in real time and then ends.
+TEST(AudioSystemDefaultDevice, PlaysInRealTimeWithOrWithoutOutput) {
+  TempDir dir;
+  ASSERT_TRUE(LoopbackAudio::WriteSine(dir.File("blip.wav"), 880.0, 0.05));
+  AudioSystem system;
+  ASSERT_TRUE(system.Init(8));
+  EXPECT_FALSE(system.Init(8));
+  const auto blip = system.CreateSound(dir.File("blip.wav"), true);
+  ASSERT_TRUE(blip);
+  const AudioChannel channel = system.PlaySound(blip, false);
+  EXPECT_TRUE(channel.IsPlaying());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (channel.IsPlaying() && std::chrono::steady_clock::now() < deadline) {
+    system.Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(channel.IsPlaying());
+  system.Release();
+  EXPECT_FALSE(system.PlaySound(blip, false));
 }
 
 }  // namespace
