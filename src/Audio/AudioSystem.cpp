@@ -133,6 +133,12 @@ void AudioSystem::Release() {
   m_initialised = false;
 }
 
+uint32_t AudioSystem::NextGeneration() {
+  // Never reset, not even by Release, so a handle from an earlier play or run never matches again.
+  if (++m_lastGeneration == 0) ++m_lastGeneration;
+  return m_lastGeneration;
+}
+
 double AudioSystem::Now() const { return m_clock ? m_clock() : WallClockSeconds() - m_wallClockStart; }
 
 void AudioSystem::Update() {
@@ -196,9 +202,8 @@ AudioChannel AudioSystem::PlaySound(std::shared_ptr<const AudioSound> sound, boo
   const uint32_t index = m_freeChannels.back();
   m_freeChannels.pop_back();
   Channel& channel = m_channels[index];
-  const uint32_t generation = channel.generation;
   channel = Channel{};
-  channel.generation = generation;
+  channel.generation = NextGeneration();
   channel.active = true;
   channel.sound = std::move(sound);
   channel.paused = paused;
@@ -226,7 +231,7 @@ void AudioSystem::FreeChannel(uint32_t index) {
   }
   channel.sound.reset();
   channel.active = false;
-  ++channel.generation;
+  channel.generation = 0;
   const size_t position = channel.activeIndex;
   m_active[position] = m_active.back();
   m_channels[m_active[position]].activeIndex = position;
@@ -344,8 +349,9 @@ ALuint AudioSystem::AcquireSource() {
 }
 
 void AudioSystem::BindSource(Channel& channel, ALuint source, double now) {
+  const auto length = static_cast<double>(channel.sound->GetFrameCount());
   double frames = PlaybackFrames(channel, now);
-  if (channel.looping) frames = std::fmod(frames, static_cast<double>(channel.sound->GetFrameCount()));
+  frames = channel.looping ? std::fmod(frames, length) : std::min(frames, length - 1.0);
   channel.source = source;
   ++m_voiceCount;
   alSourcei(source, AL_BUFFER, static_cast<ALint>(channel.sound->m_buffer));
@@ -464,11 +470,10 @@ ReverbZone AudioSystem::CreateReverb3D() {
   if (!m_initialised) return ReverbZone();
   auto freeZone = std::find_if(m_zones.begin(), m_zones.end(), [](const Zone& zone) { return !zone.active; });
   if (freeZone == m_zones.end()) freeZone = m_zones.insert(m_zones.end(), Zone{});
-  const uint32_t generation = freeZone->generation;
   *freeZone = Zone{};
-  freeZone->generation = generation;
+  freeZone->generation = NextGeneration();
   freeZone->active = true;
-  return ReverbZone(this, static_cast<uint32_t>(freeZone - m_zones.begin()), generation);
+  return ReverbZone(this, static_cast<uint32_t>(freeZone - m_zones.begin()), freeZone->generation);
 }
 
 AudioSystem::Zone* AudioSystem::Resolve(const ReverbZone& handle) {
@@ -494,7 +499,7 @@ void AudioSystem::ReleaseZone(const ReverbZone& handle) {
   Zone* zone = Resolve(handle);
   if (!zone) return;
   zone->active = false;
-  ++zone->generation;
+  zone->generation = 0;
 }
 
 void AudioSystem::UpdateReverb() {

@@ -83,7 +83,7 @@ class AudioSystem {
   friend class AudioSound;
 
   struct Channel {
-    uint32_t generation = 1;
+    uint32_t generation = 0;  // of the current play; 0 while free
     bool active = false;
     std::shared_ptr<const AudioSound> sound;
     bool paused = false;
@@ -103,7 +103,7 @@ class AudioSystem {
   };
 
   struct Zone {
-    uint32_t generation = 1;
+    uint32_t generation = 0;  // 0 while free
     bool active = false;
     ReverbProperties properties;
     glm::vec3 position{0.0f};
@@ -112,6 +112,7 @@ class AudioSystem {
   };
 
   bool Start(int maxChannels, const Output& output);
+  uint32_t NextGeneration();
   double Now() const;
   Channel* Resolve(const AudioChannel& handle);
   const Channel* Resolve(const AudioChannel& handle) const;
@@ -148,6 +149,7 @@ class AudioSystem {
   void ReleaseZone(const ReverbZone& handle);
 
   bool m_initialised = false;
+  uint32_t m_lastGeneration = 0;
   ALCdevice* m_device = nullptr;
   ALCcontext* m_context = nullptr;
   bool m_ownsOutput = false;

@@ -65,6 +65,18 @@ TEST_F(AudioSystemTest, OneShotEndsAndItsHandleTurnsStale) {
   EXPECT_GT(LoopbackAudio::Rms(Render(0.2)), 0.1);
 }
 
+TEST_F(AudioSystemTest, HandleFromAnEarlierRunControlsNothing) {
+  const AudioChannel old = m_system.PlaySound(m_tone, false);
+  m_system.Release();
+  EXPECT_FALSE(old.IsPlaying());
+  ASSERT_TRUE(m_system.Init(1000, m_loopback.Output()));
+  const auto tone = m_system.CreateSound(m_dir.File("tone.wav"), true);
+  const AudioChannel current = m_system.PlaySound(tone, false);
+  old.Stop();
+  EXPECT_TRUE(current.IsPlaying());
+  EXPECT_GT(LoopbackAudio::Rms(Render(0.2)), 0.1);
+}
+
 TEST_F(AudioSystemTest, VolumeReachesTheChannel) {
   const AudioChannel channel = m_system.PlaySound(m_tone, false);
   const double full = LoopbackAudio::Rms(Render(0.2));
