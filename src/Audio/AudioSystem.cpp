@@ -126,6 +126,9 @@ void AudioSystem::Release() {
   m_sourceCount = 0;
   m_voiceCount = 0;
   m_zones.clear();
+  m_hasEfx = false;
+  m_eaxReverb = false;
+  m_listenerPosition = glm::vec3(0.0f);
   m_effect = 0;
   m_effectSlot = 0;
   m_loadedProperties.reset();
