@@ -52,7 +52,7 @@ Shader Shader::Build(const std::string& vertexPath, const std::string& fragmentP
   const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentPath);
   const bool compiled = CompiledOk(vertex) && CompiledOk(fragment);
   const GLuint program = glCreateProgram();
-  ENGINE_ASSERT(program != kInvalidHandle);
+  if (program == kInvalidHandle) Log::Fatal("assertion failed: program != -1 (Graphics/Shader)");
   if (compiled) {
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
@@ -76,7 +76,8 @@ Shader Shader::Build(const std::string& vertexPath, const std::string& fragmentP
 }
 
 void Shader::Use() const {
-  ENGINE_ASSERT(m_shaderProgramHandle != kInvalidHandle);
+  if (m_shaderProgramHandle == kInvalidHandle)
+    Log::Fatal("assertion failed: m_shaderProgramHandle != -1 (Graphics/Shader)");
   glUseProgram(m_shaderProgramHandle);
 }
 

@@ -68,6 +68,9 @@ void Window::Initialize() {
   if (glewStatus != GLEW_OK)
     FailStartUp(std::string("GLEW could not load OpenGL: ") +
                 reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+  // GLEW's extension probe can leave an error flag behind in core profiles; it is not the game's.
+  while (glGetError() != GL_NO_ERROR) {
+  }
 
   glGenTextures(1, &m_shadowDepthTexture);
   glBindTexture(GL_TEXTURE_2D, m_shadowDepthTexture);
