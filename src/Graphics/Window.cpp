@@ -218,7 +218,8 @@ void Window::RelayoutViewports() {
   if (!m_singleViewport) {
     SetupViewports(m_playerCount);
   } else if (!m_viewports.empty()) {
-    SetSingleViewport(m_viewports.begin()->first);
+    const std::string name = m_viewports.begin()->first;  // a copy: the map is emptied first
+    SetSingleViewport(name);
   }
 }
 
