@@ -78,6 +78,7 @@ class Window {
   // The shadow depth target made by Initialize (the Renderer reads them; nothing draws into it yet).
   unsigned int GetShadowFramebuffer() const { return m_shadowFramebuffer; }
   unsigned int GetShadowDepthTexture() const { return m_shadowDepthTexture; }
+  // Width and height of the shadow depth texture.
   static constexpr unsigned int kShadowSize = 1024;
 
   // The swap interval applied after each fullscreen switch (1 when true).
