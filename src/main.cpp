@@ -1,6 +1,3 @@
-#include "Core/Log.h"
+#include "Core/Engine.h"
 
-int main() {
-  Log::CoreInfo("NavalBattle starting");
-  return 0;
-}
+int main() { return Engine::Run(); }

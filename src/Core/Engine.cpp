@@ -1,0 +1,83 @@
+#include "Core/Engine.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <memory>
+
+#include "Audio/AudioManager.h"
+#include "Core/Factory.h"
+#include "Core/FrameTimer.h"
+#include "Core/GameStateManager.h"
+#include "Core/InputManager.h"
+#include "Core/Level.h"
+#include "Gameplay/GameManager.h"
+#include "Graphics/Window.h"
+#include "Model/Image.h"
+#include "Resources/ResourceMgr.h"
+
+namespace {
+void ClearToBlack() {
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+}  // namespace
+
+void Engine::Startup() {
+  // There is no console window to hide and no socket library to start on this platform.
+  Window& window = Window::GetInstance();
+  window.Initialize();
+  AudioManager::GetInstance().StartUp();
+  Factory::GetInstance().RegisterTypes();
+  ResourceMgr::GetInstance().RegisterImporters();
+  // The window icon was decoded upright before this point; everything from here on is flipped for OpenGL.
+  Image::SetFlipVerticallyOnLoad(true);
+  FrameTimer::GetInstance().Start();
+
+  GameManager& match = GameManager::GetInstance();
+  match.m_inMenus = true;
+
+  GameStateManager& states = GameStateManager::GetInstance();
+  states.ChangeState(std::make_unique<Level>("Velquor.json"));
+  window.Resize(1920, 1080);
+  window.SetFullscreen(true);
+  states.Update();
+
+  ClearToBlack();
+  glfwSwapBuffers(window.GetHandle());
+  ResourceMgr::GetInstance().PreloadAll();
+
+  states.ChangeState(std::make_unique<Level>(Level::kMainMenu));
+  states.Update();
+}
+
+void Engine::RunFrame() {
+  FrameTimer::GetInstance().Tick();
+  glfwPollEvents();
+  InputManager::GetInstance().Update();
+  AudioManager::GetInstance().Update();
+  ClearToBlack();
+  GameStateManager& states = GameStateManager::GetInstance();
+  states.Update();
+  glfwSwapBuffers(Window::GetInstance().GetHandle());
+}
+
+bool Engine::ShouldClose() {
+  GLFWwindow* handle = Window::GetInstance().GetHandle();
+  return !handle || glfwWindowShouldClose(handle);
+}
+
+void Engine::Shutdown() {
+  GameStateManager& states = GameStateManager::GetInstance();
+  states.Quit();
+  states.Update();
+  AudioManager::GetInstance().Shutdown();
+  Window::GetInstance().Shutdown();
+}
+
+int Engine::Run() {
+  Startup();
+  while (!ShouldClose()) RunFrame();
+  Shutdown();
+  return 0;
+}

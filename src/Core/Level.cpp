@@ -1,0 +1,65 @@
+#include "Core/Level.h"
+
+#include <memory>
+
+#include "Composition/LogicComp.h"
+#include "Composition/Scene.h"
+#include "Composition/Space.h"
+#include "Core/EditorLevel.h"
+#include "Core/GameStateManager.h"
+#include "Core/InputManager.h"
+#include "Core/Log.h"
+#include "Gameplay/GameManager.h"
+#include "Graphics/Window.h"
+
+void Level::Initialize() {
+  Scene& scene = Scene::GetInstance();
+  GameManager& match = GameManager::GetInstance();
+  const FileResult loaded = scene.LoadFromFile("data/scenes/" + name);
+  if (!loaded) {
+    // A half-read scene is not played: whatever it made so far goes.
+    scene.DestroySpaces();
+    if (name == kMainMenu) {
+      Log::CoreError("Level \"" + name + "\" could not be loaded and runs empty");
+    } else {
+      Log::CoreError("Level \"" + name + "\" could not be loaded; back to \"" + kMainMenu + "\"");
+      match.m_inMenus = true;
+      GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(kMainMenu));
+    }
+    return;
+  }
+  Log::CoreInfo("Entered level \"" + name + "\"");
+
+  Window& window = Window::GetInstance();
+  if (match.m_inMenus) {
+    if (match.m_localGame) window.SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
+  }
+  // Menu components and the editor's interface may have taken the window's input callbacks.
+  InputManager::InstallCallbacks(window.GetHandle());
+}
+
+void Level::Update() {
+  LogicComp::UpdateAll();
+  ReturnAfterMatch();
+  for (Space* space : Scene::GetInstance().spaces) space->DestroyDeadObjects();
+  if (InputManager::GetInstance().GetKey(Key::F5) == KeyState::Pressed)
+    GameStateManager::GetInstance().ChangeState(std::make_unique<EditorLevel>(name));
+}
+
+void Level::ReturnAfterMatch() {
+  GameManager& match = GameManager::GetInstance();
+  const InputManager& input = InputManager::GetInstance();
+  if (!match.m_matchOver || !input.IsPadPresent(0) || input.GetPadButton(0, PadButton::Start) != KeyState::Pressed)
+    return;
+  match.m_winnerName.clear();
+  if (!match.m_localGame) return;
+  match.m_numPlayers = static_cast<int>(match.m_players.size());
+  Window::GetInstance().SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
+  match.m_inMenus = true;
+  match.m_matchOver = false;
+  match.m_introPlaying = false;
+  match.ClearPlayers();
+  GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(kShipChoice));
+}
+
+void Level::Shutdown() { Scene::GetInstance().DestroySpaces(); }

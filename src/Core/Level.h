@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "Core/BaseGameState.h"
+
+// A scene being played: the splash scene, every menu scene and every match level, read from
+// "data/scenes/" followed by the state's name.
+class Level : public BaseGameState {
+ public:
+  // The scene every failed level falls back to.
+  static constexpr const char* kMainMenu = "MainMenu.json";
+  // The ship-choice scene a finished match returns to.
+  static constexpr const char* kShipChoice = "PlayerTypeMenu.json";
+
+  // The level of that scene file name.
+  explicit Level(std::string sceneName) : BaseGameState(std::move(sceneName)) {}
+
+  // Loads the scene (every component initialised, parents first) and sets up the menu or the match. A scene
+  // that does not load is logged and left for the main menu (the main menu itself stays, empty).
+  void Initialize() override;
+  // In order: the logic walk, the sound refresh, the return after a finished match, the removal of dead
+  // objects, the network step, and F5 (the editor on the same scene).
+  void Update() override;
+  // Destroys every Space of the scene.
+  void Shutdown() override;
+
+ private:
+  // The return to the ship choice when the match is over and pad 0 presses Start this frame.
+  void ReturnAfterMatch();
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "Gameplay/PlayerInfo.h"
+
+class Camera;
+
+// The match as a whole: the arena's spawn layout, the players by name, the state flags every gameplay,
+// menu, rendering and network part reads and writes directly, the winner and the menus' default cameras.
+class GameManager {
+ public:
+  // Number of players a match holds at most.
+  static constexpr int kMaxPlayers = 4;
+  // Number of default cameras of the menu screens.
+  static constexpr int kDefaultCameraCount = 5;
+
+  // The match manager, made on first use and kept until exit.
+  static GameManager& GetInstance();
+
+  // Every member at its default, and one whole-window viewport "Player0". The game uses GetInstance.
+  GameManager();
+  GameManager(const GameManager&) = delete;
+  GameManager& operator=(const GameManager&) = delete;
+
+  // The record under name becomes a copy of record; a record it replaces gives up its cameras.
+  void SetPlayer(const std::string& playerName, const PlayerInfo& record);
+  // The record of that name, or null.
+  PlayerInfo* FindPlayer(const std::string& playerName);
+  // The first record (in name order) whose follow camera is camera, or null.
+  PlayerInfo* FindPlayerByCamera(const Camera* camera);
+  // Erases every record.
+  void ClearPlayers();
+  // Names the winning ship.
+  void SetWinnerName(const std::string& winnerName) { m_winnerName = winnerName; }
+
+  // Reads the spawn-layout keys of a scene file's top-level object ("PlayerPosition0".., "PlayerRotation0"..,
+  // "GenericChaliceHeight", "Chalice2p0".., "Chalice3p0".., "Chalice4p0.."); a missing or null key keeps
+  // the member's value. Afterwards every chalice point stands at the generic chalice height.
+  void LoadLayout(nlohmann::json& topLevel);
+  // Writes every spawn-layout key into a scene file's top-level object.
+  void SaveLayout(nlohmann::json& topLevel) const;
+
+  // Spawn position and rotation (Euler degrees) of player index 0 to 3.
+  std::array<glm::vec3, kMaxPlayers> m_playerPositions;
+  std::array<glm::vec3, kMaxPlayers> m_playerRotations;
+  // Height written into every chalice point after a layout load.
+  float m_genericChaliceHeight = 0.0f;
+  // Chalice points of a two-, three- and four-player match.
+  std::array<glm::vec3, 3> m_chaliceLayout2;
+  std::array<glm::vec3, 4> m_chaliceLayout3;
+  std::array<glm::vec3, 5> m_chaliceLayout4;
+  // Per player index: that player has confirmed a ship in the network ship choice.
+  std::array<bool, kMaxPlayers> m_lobbyConfirmed{};
+  // GL names of the renderer's torpedo view; the match manager never touches them.
+  unsigned int m_torpedoFramebuffer = 0;
+  unsigned int m_torpedoTexture = 0;
+  // The players by name; "Player0" comes first.
+  std::map<std::string, PlayerInfo> m_players;
+  // Local split-screen game; false in a network game.
+  bool m_localGame = true;
+  // The match intro runs.
+  bool m_introPlaying = false;
+  // A scripted sequence runs: ship controls, weapons and the HUD are off.
+  bool m_cinematic = false;
+  // The match is in play.
+  bool m_matchRunning = false;
+  // A ship has won.
+  bool m_matchOver = false;
+  // The current scene is a menu scene.
+  bool m_inMenus = false;
+  // Name of the winning ship.
+  std::string m_winnerName = "None";
+  // N, the number of chalices of the match.
+  int m_totalChalices = 0;
+  // Number of players, which is also the number of viewports.
+  int m_numPlayers = 1;
+  // 0 host, 1 client.
+  int m_networkRole = 0;
+  // The default cameras of the menu screens.
+  std::array<std::shared_ptr<Camera>, kDefaultCameraCount> m_cameras;
+};

@@ -1,0 +1,6 @@
+#include "Gameplay/PlayerBoatChoices.h"
+
+PlayerBoatChoices& PlayerBoatChoices::GetInstance() {
+  static PlayerBoatChoices choices;
+  return choices;
+}

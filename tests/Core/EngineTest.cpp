@@ -1,0 +1,60 @@
+#include "Core/Engine.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Core/FrameTimer.h"
+#include "Core/GameStateManager.h"
+#include "Graphics/Window.h"
+#include "support/LogCapture.h"
+
+namespace {
+// The real program in this process: it opens its own window, so it needs a display and a process of its own
+// (every test runs in one under CTest).
+TEST(EngineTest, StartsIntoTheMainMenuDrawsFramesAndShutsDownWhenTheWindowIsAskedToClose) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  LogCapture log;
+
+  Engine::Startup();
+  ASSERT_NE(Window::GetInstance().GetHandle(), nullptr);
+  EXPECT_TRUE(log.Contains("Entered level \"Velquor.json\""));
+  EXPECT_TRUE(log.Contains("Entered level \"MainMenu.json\""));
+  ASSERT_NE(GameStateManager::GetInstance().GetCurrent(), nullptr);
+  EXPECT_EQ(GameStateManager::GetInstance().GetCurrent()->name, "MainMenu.json");
+  EXPECT_TRUE(Window::GetInstance().IsFullscreen());
+
+  int frames = 0;
+  while (!Engine::ShouldClose()) {
+    Engine::RunFrame();
+    // A close request during a frame lets that frame finish; no further frame starts.
+    if (++frames == 3) glfwSetWindowShouldClose(Window::GetInstance().GetHandle(), GLFW_TRUE);
+    ASSERT_LE(frames, 3);
+  }
+  EXPECT_EQ(frames, 3);
+  EXPECT_GT(FrameTimer::GetInstance().rawDt(), 0.0f);
+
+  Engine::Shutdown();
+  EXPECT_EQ(GameStateManager::GetInstance().GetCurrent(), nullptr);
+  EXPECT_EQ(Window::GetInstance().GetHandle(), nullptr);
+  EXPECT_TRUE(Engine::ShouldClose());
+}
+
+// The whole life of the program, then the process's own end (static destructors, and the leak check under
+// the sanitizers) in a child process: it must exit with status 0.
+void RunTheProgramUntilItsWindowIsClosed() {
+  Engine::Startup();
+  for (int frame = 0; frame < 2; ++frame) Engine::RunFrame();
+  glfwSetWindowShouldClose(Window::GetInstance().GetHandle(), GLFW_TRUE);
+  while (!Engine::ShouldClose()) Engine::RunFrame();
+  Engine::Shutdown();
+  std::exit(0);
+}
+
+TEST(EngineTest, TheProgramExitsWithStatusZeroAfterItsWindowIsClosed) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunTheProgramUntilItsWindowIsClosed(), ::testing::ExitedWithCode(0), "");
+}
+}  // namespace

@@ -1,0 +1,143 @@
+#include "Core/Level.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Core/EditorLevel.h"
+#include "Gameplay/GameManager.h"
+#include "Graphics/Window.h"
+#include "support/LogCapture.h"
+#include "support/SceneFolderFixture.h"
+
+namespace {
+using LevelTest = SceneFolderTest;
+
+TEST_F(LevelTest, UpdateWalksLogicThenRemovesTheDeadThenTestsF5) {
+  Space* space = MakeSpace();
+  GameObject* walker = MakeObject("Walker", space);
+  GameObject* doomed = MakeObject("Doomed", space);
+  GameObject* victim = MakeObject("Victim", space);
+  std::vector<std::string> journal;
+  auto* logic = Attach<ScriptedLogic>(walker, "ScriptedLogic");
+  logic->onUpdate = [&](ScriptedLogic&) {
+    // Objects marked dead before this frame are still there for the walk.
+    journal.push_back(std::string("walk sees Doomed: ") + (space->FindObjectByName("Doomed") ? "yes" : "no"));
+    space->FindObjectByName("Victim")->Destroy();
+    journal.push_back("walk marks Victim dead");
+  };
+  auto* doomedLogic = Attach<ScriptedLogic>(doomed, "ScriptedLogic");
+  doomedLogic->onUpdate = [&](ScriptedLogic&) { journal.push_back("Doomed still updated"); };
+  doomed->Destroy();
+  (void)victim;
+  PressF5();
+
+  Level level("Harbour.json");
+  level.Update();
+
+  EXPECT_EQ(journal, (std::vector<std::string>{"walk sees Doomed: yes", "walk marks Victim dead", "Doomed still updated"}));
+  // Both the dead of earlier frames and those marked during the walk are gone by the end of the frame.
+  EXPECT_EQ(Names(space->objects), std::vector<std::string>{"Walker"});
+  // F5 asks for the editor on the same scene, entered at the next switch.
+  ASSERT_NE(Pending(), nullptr);
+  EXPECT_NE(dynamic_cast<EditorLevel*>(Pending()), nullptr);
+  EXPECT_EQ(Pending()->name, "Harbour.json");
+}
+
+TEST_F(LevelTest, UpdateSkipsDisabledLogicAndWithoutF5RequestsNothing) {
+  Space* space = MakeSpace();
+  int updates = 0;
+  auto* logic = Attach<ScriptedLogic>(MakeObject("Idle", space), "ScriptedLogic");
+  logic->onUpdate = [&](ScriptedLogic&) { ++updates; };
+  logic->enabled = false;
+
+  Level level("Harbour.json");
+  level.Update();
+
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(Pending(), nullptr);
+}
+
+TEST_F(LevelTest, AFinishedMatchWithoutPadZeroStaysOnTheWinnerScreen) {
+  GameManager& match = GameManager::GetInstance();
+  match.m_matchOver = true;
+  match.m_winnerName = "Player1";
+
+  Level level("Level_OpenSeaLevel.json");
+  level.Update();
+
+  EXPECT_EQ(Pending(), nullptr);
+  EXPECT_EQ(match.m_winnerName, "Player1");
+  match.m_matchOver = false;
+  match.m_winnerName = "None";
+}
+
+TEST_F(LevelTest, ASceneThatDoesNotLoadGoesBackToTheMainMenu) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: no file at all
+  };
+  const Case cases[] = {
+      {"no such file", nullptr},
+      {"not JSON", "{ \"Name\": "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteScene("MainMenu.json", "{}");
+    const std::string sceneName = std::string("Broken") + (c.text ? "Text" : "Missing") + ".json";
+    if (c.text) WriteScene(sceneName, c.text);
+    GameManager::GetInstance().m_inMenus = false;
+    LogCapture log;
+
+    GameStateManager& states = GameStateManager::GetInstance();
+    states.ChangeState(std::make_unique<Level>(sceneName));
+    states.Update();
+
+    // The main menu is entered in the same switch, and the reason is in the log with the file's path.
+    ASSERT_NE(states.GetCurrent(), nullptr);
+    EXPECT_EQ(states.GetCurrent()->name, "MainMenu.json");
+    EXPECT_TRUE(log.Contains("data/scenes/" + sceneName, LogLevel::Error));
+    EXPECT_TRUE(log.Contains("\"" + sceneName + "\" could not be loaded; back to \"MainMenu.json\"", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Entered level \"MainMenu.json\""));
+    EXPECT_TRUE(GameManager::GetInstance().m_inMenus);
+  }
+}
+
+TEST_F(LevelTest, AMainMenuThatDoesNotLoadRunsEmptyInsteadOfLooping) {
+  LogCapture log;
+  GameStateManager& states = GameStateManager::GetInstance();
+  states.ChangeState(std::make_unique<Level>("MainMenu.json"));
+  states.Update();
+
+  ASSERT_NE(states.GetCurrent(), nullptr);
+  EXPECT_EQ(states.GetCurrent()->name, "MainMenu.json");
+  EXPECT_EQ(states.GetPending(), nullptr);
+  EXPECT_TRUE(Scene::GetInstance().spaces.empty());
+  EXPECT_TRUE(log.Contains("\"MainMenu.json\" could not be loaded and runs empty", LogLevel::Error));
+}
+
+TEST_F(LevelTest, AMenuSceneLaysOutOneViewportPerPlayer) {
+  WriteScene("OptionsMenu.json", "{}");
+  GameManager& match = GameManager::GetInstance();
+  match.m_inMenus = true;
+  match.m_numPlayers = 3;
+
+  Level level("OptionsMenu.json");
+  level.Initialize();
+
+  std::vector<std::string> viewportNames;
+  for (const auto& [viewportName, viewport] : Window::GetInstance().GetViewports()) viewportNames.push_back(viewportName);
+  EXPECT_EQ(viewportNames, (std::vector<std::string>{"Player0", "Player1", "Player2"}));
+  match.m_numPlayers = 1;
+  Window::GetInstance().SetupViewports(1);
+}
+
+TEST_F(LevelTest, ShutdownDestroysEverySpace) {
+  MakeSpace("level");
+  MakeSpace("hud");
+  Level level("Harbour.json");
+  level.Shutdown();
+  EXPECT_TRUE(Scene::GetInstance().spaces.empty());
+}
+}  // namespace

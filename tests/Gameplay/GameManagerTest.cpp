@@ -1,0 +1,143 @@
+#include "Gameplay/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Graphics/Window.h"
+
+namespace {
+void ExpectVec3(const glm::vec3& actual, const glm::vec3& expected) {
+  EXPECT_FLOAT_EQ(actual.x, expected.x);
+  EXPECT_FLOAT_EQ(actual.y, expected.y);
+  EXPECT_FLOAT_EQ(actual.z, expected.z);
+}
+
+TEST(GameManagerTest, StartsWithTheDefaultLayoutFlagsAndOneViewport) {
+  Window::GetInstance().SetupViewports(3);
+  const GameManager match;
+
+  struct Case {
+    const char* name;
+    glm::vec3 actual;
+    glm::vec3 expected;
+  };
+  const Case points[] = {
+      {"player 0 position", match.m_playerPositions[0], {-1550.256f, 0.0f, 850.78424f}},
+      {"player 1 position", match.m_playerPositions[1], {1550.256f, 0.0f, 850.78424f}},
+      {"player 2 position", match.m_playerPositions[2], {-1550.256f, 0.0f, -850.78424f}},
+      {"player 3 position", match.m_playerPositions[3], {1550.256f, 0.0f, -850.78424f}},
+      {"player 0 rotation", match.m_playerRotations[0], {0.0f, 0.0f, 0.0f}},
+      {"player 1 rotation", match.m_playerRotations[1], {0.0f, 180.0f, 0.0f}},
+      {"player 2 rotation", match.m_playerRotations[2], {0.0f, 0.0f, 0.0f}},
+      {"player 3 rotation", match.m_playerRotations[3], {0.0f, 180.0f, 0.0f}},
+      {"2p chalice 0", match.m_chaliceLayout2[0], {400.0f, 15.0f, 0.0f}},
+      {"2p chalice 2", match.m_chaliceLayout2[2], {-200.0f, 15.0f, -200.0f}},
+      {"3p chalice 0", match.m_chaliceLayout3[0], {200.0f, 15.0f, 200.0f}},
+      {"3p chalice 3", match.m_chaliceLayout3[3], {200.0f, 15.0f, -200.0f}},
+      {"4p chalice 1", match.m_chaliceLayout4[1], {100.0f, 15.0f, 300.0f}},
+      {"4p chalice 4", match.m_chaliceLayout4[4], {-300.0f, 15.0f, -100.0f}},
+  };
+  for (const Case& c : points) {
+    SCOPED_TRACE(c.name);
+    ExpectVec3(c.actual, c.expected);
+  }
+  EXPECT_EQ(match.m_genericChaliceHeight, 0.0f);
+  EXPECT_TRUE(match.m_localGame);
+  EXPECT_FALSE(match.m_introPlaying || match.m_cinematic || match.m_matchRunning || match.m_matchOver ||
+               match.m_inMenus);
+  EXPECT_EQ(match.m_winnerName, "None");
+  EXPECT_EQ(match.m_totalChalices, 0);
+  EXPECT_EQ(match.m_numPlayers, 1);
+  EXPECT_EQ(match.m_networkRole, 0);
+  EXPECT_TRUE(match.m_players.empty());
+  for (bool confirmed : match.m_lobbyConfirmed) EXPECT_FALSE(confirmed);
+  for (const auto& camera : match.m_cameras) EXPECT_EQ(camera, nullptr);
+
+  // The earlier three-player layout is replaced by one whole-window viewport.
+  std::vector<std::string> viewportNames;
+  for (const auto& [viewportName, viewport] : Window::GetInstance().GetViewports()) viewportNames.push_back(viewportName);
+  EXPECT_EQ(viewportNames, std::vector<std::string>{"Player0"});
+}
+
+TEST(GameManagerTest, SaveLayoutWritesEveryKeyAndLoadLayoutReadsThemBack) {
+  GameManager saved;
+  saved.m_playerPositions[2] = {-10.5f, 1.0f, 20.25f};
+  saved.m_playerRotations[3] = {0.0f, 90.0f, 5.0f};
+  // As after a load: every chalice point at the generic height.
+  nlohmann::json heightOnly = {{"GenericChaliceHeight", 12.5}};
+  saved.LoadLayout(heightOnly);
+  saved.m_chaliceLayout2[1] = {7.0f, 12.5f, -7.0f};
+  saved.m_chaliceLayout4[4] = {1.0f, 12.5f, 2.0f};
+  nlohmann::json topLevel = {{"Name", "Arena"}};
+  saved.SaveLayout(topLevel);
+
+  std::vector<std::string> keys;
+  for (const auto& item : topLevel.items()) keys.push_back(item.key());
+  const std::vector<std::string> expectedKeys = {
+      "Chalice2p0", "Chalice2p1", "Chalice2p2", "Chalice3p0", "Chalice3p1", "Chalice3p2", "Chalice3p3",
+      "Chalice4p0", "Chalice4p1", "Chalice4p2", "Chalice4p3", "Chalice4p4", "GenericChaliceHeight", "Name",
+      "PlayerPosition0", "PlayerPosition1", "PlayerPosition2", "PlayerPosition3", "PlayerRotation0",
+      "PlayerRotation1", "PlayerRotation2", "PlayerRotation3"};
+  EXPECT_EQ(keys, expectedKeys);
+  EXPECT_TRUE(topLevel["GenericChaliceHeight"].is_number_float());
+  EXPECT_EQ(topLevel["PlayerPosition2"], (nlohmann::json{{"x", -10.5}, {"y", 1.0}, {"z", 20.25}}));
+
+  GameManager loaded;
+  loaded.LoadLayout(topLevel);
+  nlohmann::json again = {{"Name", "Arena"}};
+  loaded.SaveLayout(again);
+  EXPECT_EQ(again, topLevel);
+}
+
+TEST(GameManagerTest, LoadLayoutKeepsWhatIsMissingButPutsEveryChaliceAtTheGenericHeight) {
+  GameManager match;
+  match.m_playerPositions[0] = {1.0f, 2.0f, 3.0f};
+  nlohmann::json topLevel = {{"PlayerPosition1", {{"x", 5.0}, {"z", 6.0}}},
+                             {"PlayerPosition2", nullptr},
+                             {"GenericChaliceHeight", 4}};
+  match.LoadLayout(topLevel);
+
+  ExpectVec3(match.m_playerPositions[0], {1.0f, 2.0f, 3.0f});
+  // A vector member that is missing keeps its value.
+  ExpectVec3(match.m_playerPositions[1], {5.0f, 0.0f, 6.0f});
+  ExpectVec3(match.m_playerPositions[2], {-1550.256f, 0.0f, -850.78424f});
+  for (const glm::vec3& point : match.m_chaliceLayout2) EXPECT_EQ(point.y, 4.0f);
+  for (const glm::vec3& point : match.m_chaliceLayout3) EXPECT_EQ(point.y, 4.0f);
+  for (const glm::vec3& point : match.m_chaliceLayout4) EXPECT_EQ(point.y, 4.0f);
+  ExpectVec3(match.m_chaliceLayout4[0], {400.0f, 4.0f, 0.0f});
+  // The scene's object is read, not changed.
+  EXPECT_EQ(topLevel.size(), 3u);
+}
+
+TEST(GameManagerTest, LoadLayoutOfTheWrongKindThrowsForTheSceneToReport) {
+  GameManager match;
+  nlohmann::json topLevel = {{"PlayerRotation0", "sideways"}};
+  EXPECT_THROW(match.LoadLayout(topLevel), nlohmann::json::type_error);
+}
+
+TEST(GameManagerTest, PlayersAreKeptByNameAndOverwrittenWhole) {
+  GameManager match;
+  PlayerInfo galleon;
+  galleon.m_boatArchetype = "data/archetypes/Galleon.json";
+  galleon.m_index = 1;
+  match.SetPlayer("Player1", galleon);
+  PlayerInfo junk;
+  junk.m_boatArchetype = "data/archetypes/Junk.json";
+  junk.m_chaliceCount = 3;
+  match.SetPlayer("Player1", junk);
+  match.SetPlayer("Player0", PlayerInfo{});
+
+  ASSERT_NE(match.FindPlayer("Player1"), nullptr);
+  EXPECT_EQ(match.FindPlayer("Player1")->m_boatArchetype, "data/archetypes/Junk.json");
+  EXPECT_EQ(match.FindPlayer("Player1")->m_chaliceCount, 3);
+  EXPECT_EQ(match.FindPlayer("Player1")->m_index, 0);
+  EXPECT_EQ(match.FindPlayer("Player2"), nullptr);
+  EXPECT_EQ(match.m_players.begin()->first, "Player0");
+  EXPECT_EQ(match.FindPlayerByCamera(nullptr), nullptr);
+
+  match.ClearPlayers();
+  EXPECT_TRUE(match.m_players.empty());
+}
+}  // namespace
