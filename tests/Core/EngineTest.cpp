@@ -8,6 +8,7 @@
 #include "Core/FrameTimer.h"
 #include "Core/GameStateManager.h"
 #include "Graphics/Window.h"
+#include "support/GraphicsDriverPin.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 // (every test runs in one under CTest).
 TEST(EngineTest, StartsIntoTheMainMenuDrawsFramesAndShutsDownWhenTheWindowIsAskedToClose) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  PinGraphicsDriver();
   LogCapture log;
 
   Engine::Startup();
@@ -44,6 +46,7 @@ TEST(EngineTest, StartsIntoTheMainMenuDrawsFramesAndShutsDownWhenTheWindowIsAske
 // The whole life of the program, then the process's own end (static destructors, and the leak check under
 // the sanitizers) in a child process: it must exit with status 0.
 void RunTheProgramUntilItsWindowIsClosed() {
+  PinGraphicsDriver();
   Engine::Startup();
   for (int frame = 0; frame < 2; ++frame) Engine::RunFrame();
   glfwSetWindowShouldClose(Window::GetInstance().GetHandle(), GLFW_TRUE);
