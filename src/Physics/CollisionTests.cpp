@@ -332,22 +332,29 @@ Contact OrientedBoxesAt(const std::array<glm::vec3, 8>& ca, const std::array<glm
   return contact;
 }
 
-// A polygon placed in the world with the sphere that encloses it.
+// A polygon placed in the world: its triangles give the axes, its distinct points the extents along them.
 struct WorldPolygon {
-  std::vector<glm::vec3> points;
-  glm::vec3 sphereCenter{0.0f};
-  float sphereRadius = 0.0f;
+  std::vector<glm::vec3> triangles;
+  std::vector<glm::vec3> distinct;
 };
 
 WorldPolygon PlacePolygon(const ConvexPolygon& polygon) {
-  const Sphere sphere = polygon.GetWorldBoundingSphere();
-  return {polygon.GetWorldPoints(), sphere.center, sphere.radius};
+  return {polygon.GetWorldPoints(), polygon.GetWorldDistinctPoints()};
 }
 
-WorldPolygon PlaceBox(const std::array<glm::vec3, 8>& corners, const glm::vec3& halfExtents) {
+WorldPolygon PlaceBox(const std::array<glm::vec3, 8>& corners) {
+  return {ConvexPolygon::BoxTriangles(corners), std::vector<glm::vec3>(corners.begin(), corners.end())};
+}
+
+// The sphere around a box given by its corners.
+Sphere SphereAround(const std::array<glm::vec3, 8>& corners, const glm::vec3& halfExtents) {
   glm::vec3 centre(0.0f);
   for (const glm::vec3& corner : corners) centre += corner;
-  return {ConvexPolygon::BoxTriangles(corners), centre * 0.125f, glm::length(halfExtents)};
+  return Sphere(centre * 0.125f, glm::length(halfExtents));
+}
+
+bool SpheresApart(const Sphere& a, const Sphere& b) {
+  return !SpheresAt(a.center, a.radius, b.center, b.radius).touching;
 }
 
 // Appends the unit normal of every whole triangle with an area; returns how many it appended.
@@ -370,17 +377,17 @@ void BoundsOf(const std::vector<glm::vec3>& points, glm::vec3& mn, glm::vec3& mx
   }
 }
 
+// The tests after the bounding-sphere rejection: the boxes around both point sets, then the separating axes.
 Contact PolygonsAt(const char* test, const WorldPolygon& a, const WorldPolygon& b) {
-  if (!SpheresAt(a.sphereCenter, a.sphereRadius, b.sphereCenter, b.sphereRadius).touching) return Contact();
   glm::vec3 mnA, mxA, mnB, mxB;
-  BoundsOf(a.points, mnA, mxA);
-  BoundsOf(b.points, mnB, mxB);
+  BoundsOf(a.distinct, mnA, mxA);
+  BoundsOf(b.distinct, mnB, mxB);
   if (!BoundsOverlap(mnA, mxA, mnB, mxB)) return Contact();
 
   std::vector<glm::vec3> axes;
-  axes.reserve((a.points.size() + b.points.size()) / 3);
-  const bool aHasArea = AppendTriangleAxes(a.points, axes) > 0;
-  const bool bHasArea = AppendTriangleAxes(b.points, axes) > 0;
+  axes.reserve((a.triangles.size() + b.triangles.size()) / 3);
+  const bool aHasArea = AppendTriangleAxes(a.triangles, axes) > 0;
+  const bool bHasArea = AppendTriangleAxes(b.triangles, axes) > 0;
   if (Rejects(test, aHasArea && bHasArea ? nullptr : "a polygon without a triangle of any area")) return Contact();
 
   Contact contact;
@@ -388,8 +395,8 @@ Contact PolygonsAt(const char* test, const WorldPolygon& a, const WorldPolygon& 
   for (const glm::vec3& u : axes) {
     if (std::isnan(u.x) || std::isnan(u.y) || std::isnan(u.z)) continue;
     float minA, maxA, minB, maxB;
-    Project(a.points, u, minA, maxA);
-    Project(b.points, u, minB, maxB);
+    Project(a.distinct, u, minA, maxA);
+    Project(b.distinct, u, minB, maxB);
     if (maxA < minB || maxB < minA) return Contact();
     const float o = PushAlong(minA, maxA, minB, maxB);
     if (o < best) {
@@ -537,6 +544,7 @@ bool PolygonVsPolygon(const ConvexPolygon& a, const ConvexPolygon& b, glm::vec3*
                       glm::vec3*, float* depth) {
   const char* test = "PolygonVsPolygon";
   if (Rejects(test, PolygonFault(a)) || Rejects(test, PolygonFault(b))) return false;
+  if (SpheresApart(a.GetWorldBoundingSphere(), b.GetWorldBoundingSphere())) return false;
   return Finish(PolygonsAt(test, PlacePolygon(a), PlacePolygon(b)), normalA, normalB, nullptr, depth);
 }
 
@@ -544,24 +552,27 @@ bool AABBVsPolygon(const AABB& box, const ConvexPolygon& polygon, glm::vec3* nor
                    glm::vec3*, float* depth) {
   const char* test = "AABBVsPolygon";
   if (Rejects(test, BoxFault(box)) || Rejects(test, PolygonFault(polygon))) return false;
-  const WorldPolygon boxPolygon = PlaceBox(box.GetCorners(), box.GetHalfExtents());
-  return Finish(PolygonsAt(test, boxPolygon, PlacePolygon(polygon)), normalBox, normalPolygon, nullptr, depth);
+  const std::array<glm::vec3, 8> corners = box.GetCorners();
+  if (SpheresApart(SphereAround(corners, box.GetHalfExtents()), polygon.GetWorldBoundingSphere())) return false;
+  return Finish(PolygonsAt(test, PlaceBox(corners), PlacePolygon(polygon)), normalBox, normalPolygon, nullptr, depth);
 }
 
 bool PolygonVsAABB(const ConvexPolygon& polygon, const AABB& box, glm::vec3* normalPolygon, glm::vec3* normalBox,
                    glm::vec3*, float* depth) {
   const char* test = "PolygonVsAABB";
   if (Rejects(test, PolygonFault(polygon)) || Rejects(test, BoxFault(box))) return false;
-  const WorldPolygon boxPolygon = PlaceBox(box.GetCorners(), box.GetHalfExtents());
-  return Finish(PolygonsAt(test, PlacePolygon(polygon), boxPolygon), normalPolygon, normalBox, nullptr, depth);
+  const std::array<glm::vec3, 8> corners = box.GetCorners();
+  if (SpheresApart(polygon.GetWorldBoundingSphere(), SphereAround(corners, box.GetHalfExtents()))) return false;
+  return Finish(PolygonsAt(test, PlacePolygon(polygon), PlaceBox(corners)), normalPolygon, normalBox, nullptr, depth);
 }
 
 bool PolygonVsOBB(const ConvexPolygon& polygon, const OBB& obb, glm::vec3* normalPolygon, glm::vec3* normalObb,
                   glm::vec3*, float* depth) {
   const char* test = "PolygonVsOBB";
   if (Rejects(test, PolygonFault(polygon)) || Rejects(test, OrientedBoxFault(obb))) return false;
-  const WorldPolygon boxPolygon = PlaceBox(obb.GetCorners(), obb.GetHalfExtents());
-  return Finish(PolygonsAt(test, PlacePolygon(polygon), boxPolygon), normalPolygon, normalObb, nullptr, depth);
+  const std::array<glm::vec3, 8> corners = obb.GetCorners();
+  if (SpheresApart(polygon.GetWorldBoundingSphere(), SphereAround(corners, obb.GetHalfExtents()))) return false;
+  return Finish(PolygonsAt(test, PlacePolygon(polygon), PlaceBox(corners)), normalPolygon, normalObb, nullptr, depth);
 }
 
 void ResetDegenerateInputReports() { ReportCounts().clear(); }

@@ -1,5 +1,7 @@
 #include "Physics/ConvexPolygon.h"
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -65,12 +67,21 @@ void ConvexPolygon::SetHalfExtents(const glm::vec3& h) {
 
 float ConvexPolygon::GetVolume() const { return 0.0f; }
 
-std::vector<glm::vec3> ConvexPolygon::GetWorldPoints() const {
-  const glm::mat4 placement = glm::translate(glm::mat4(1.0f), GetOwnerPosition()) * GetOwnerRotationMatrix();
+namespace {
+std::vector<glm::vec3> PlaceAll(const std::vector<glm::vec3>& points, const glm::mat4& placement) {
   std::vector<glm::vec3> world;
-  world.reserve(m_points.size());
-  for (const glm::vec3& p : m_points) world.push_back(glm::vec3(placement * glm::vec4(p, 1.0f)));
+  world.reserve(points.size());
+  for (const glm::vec3& p : points) world.push_back(glm::vec3(placement * glm::vec4(p, 1.0f)));
   return world;
+}
+}  // namespace
+
+std::vector<glm::vec3> ConvexPolygon::GetWorldPoints() const {
+  return PlaceAll(m_points, glm::translate(glm::mat4(1.0f), GetOwnerPosition()) * GetOwnerRotationMatrix());
+}
+
+std::vector<glm::vec3> ConvexPolygon::GetWorldDistinctPoints() const {
+  return PlaceAll(m_distinctPoints, glm::translate(glm::mat4(1.0f), GetOwnerPosition()) * GetOwnerRotationMatrix());
 }
 
 Sphere ConvexPolygon::GetWorldBoundingSphere() const {
@@ -84,6 +95,12 @@ void ConvexPolygon::Rebuild() {
   m_points.clear();
   m_points.reserve(m_meshVertices.size());
   for (const glm::vec3& v : m_meshVertices) m_points.push_back(glm::vec3(m * glm::vec4(v, 1.0f)));
+  m_distinctPoints = m_points;
+  const auto byCoordinates = [](const glm::vec3& l, const glm::vec3& r) {
+    return std::tie(l.x, l.y, l.z) < std::tie(r.x, r.y, r.z);
+  };
+  std::sort(m_distinctPoints.begin(), m_distinctPoints.end(), byCoordinates);
+  m_distinctPoints.erase(std::unique(m_distinctPoints.begin(), m_distinctPoints.end()), m_distinctPoints.end());
   // A polygon without vertices keeps an empty sphere instead of asking the fit to warn.
   m_boundingSphere = m_meshVertices.empty() ? Sphere() : Sphere(m_meshVertices, m);
 }

@@ -56,11 +56,15 @@ class ConvexPolygon : public VolumeShape {
   const glm::vec3& GetRotation() const { return m_rotation; }
   // The transformed vertices in the owner frame (without the owner's rotation).
   const std::vector<glm::vec3>& GetPoints() const { return m_points; }
+  // Each distinct point once (a mesh lists shared corners in every triangle); enough for extents along an axis.
+  const std::vector<glm::vec3>& GetDistinctPoints() const { return m_distinctPoints; }
   // Sphere fitted to the points, in the frame of the points.
   const Sphere& GetBoundingSphere() const { return m_boundingSphere; }
 
   // Every point placed in the world: owner position + owner rotation * point.
   std::vector<glm::vec3> GetWorldPoints() const;
+  // The distinct points placed in the world the same way.
+  std::vector<glm::vec3> GetWorldDistinctPoints() const;
   // The bounding sphere placed in the world the same way, without owner.
   Sphere GetWorldBoundingSphere() const;
 
@@ -72,5 +76,6 @@ class ConvexPolygon : public VolumeShape {
   glm::vec3 m_scale{1.0f};
   glm::vec3 m_rotation{0.0f};
   std::vector<glm::vec3> m_points;
+  std::vector<glm::vec3> m_distinctPoints;
   Sphere m_boundingSphere;
 };
