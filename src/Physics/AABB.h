@@ -43,6 +43,8 @@ class AABB : public VolumeShape {
   // max plus the owner's position.
   glm::vec3 GetWorldMax() const;
 
+  // Lowest corner relative to the owner's position.
   glm::vec3 min{0.0f};
+  // Highest corner relative to the owner's position.
   glm::vec3 max{0.0f};
 };

@@ -39,11 +39,13 @@ int IsPointOutsideAABB(const glm::vec3& point, const AABB& box);
 // Ray parameter of the entry into the box: -1 for a miss, 0 when the origin is inside or on the box.
 float RayVsAABB(const Ray& ray, const AABB& box);
 
-// Plane against a volume: Touching when they meet; then normal is the way the volume must move.
+// Plane against a sphere: Touching when they meet; normal is then the way the sphere must move.
 PlaneSide PlaneVsSphere(const Plane& plane, const Sphere& sphere, glm::vec3* normal = nullptr,
                         glm::vec3* point = nullptr, float* depth = nullptr);
+// Plane against a box: Touching when they meet; normal points to the side of the box centre.
 PlaneSide PlaneVsAABB(const Plane& plane, const AABB& box, glm::vec3* normal = nullptr, glm::vec3* point = nullptr,
                       float* depth = nullptr);
+// PlaneVsAABB in the frame of the oriented box (its owner's position, turned by its rotation).
 PlaneSide PlaneVsOBB(const Plane& plane, const OBB& obb, glm::vec3* normal = nullptr, glm::vec3* point = nullptr,
                      float* depth = nullptr);
 

@@ -41,6 +41,8 @@ class OBB : public VolumeShape {
   // The box's corners in AABB::GetCorners order, turned about the owner-frame origin, plus the owner's position.
   std::array<glm::vec3, 8> GetCorners() const;
 
+  // The box before rotation, in the owner frame; normally without owner of its own.
   AABB box;
+  // Euler angles in degrees.
   glm::vec3 rotation{0.0f};
 };

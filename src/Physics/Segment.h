@@ -12,6 +12,7 @@ class Segment : public Shape {
   // The segment from start to end.
   Segment(const glm::vec3& start, const glm::vec3& end);
 
+  // Start and end points.
   glm::vec3 a{0.0f};
   glm::vec3 b{0.0f};
 };

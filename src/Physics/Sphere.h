@@ -35,6 +35,8 @@ class Sphere : public VolumeShape {
   // 4/3 pi r^3.
   float GetVolume() const;
 
+  // Centre relative to the owner's position.
   glm::vec3 center{0.0f};
+  // Radius; a sphere of radius 0 or less is degenerate for the collision tests.
   float radius = 0.0f;
 };

@@ -181,7 +181,8 @@ TEST_F(CollisionTests, PlaneVsOBBTestsTheTurnedBox) {
     float depth;
   };
   const Case cases[] = {
-      {"in front (flat it would be)", {0, 1.5f, 0}, PlaneSide::Touching, 0.5f},
+      {"crossing (flat it would be clear)", {0, 1.5f, 0}, PlaneSide::Touching, 0.5f},
+      {"standing on it", {0, 2, 0}, PlaneSide::Touching, 0},
       {"clear above", {0, 2.5f, 0}, PlaneSide::InFront, 0},
       {"clear below", {0, -2.5f, 0}, PlaneSide::Behind, 0},
   };
@@ -356,6 +357,7 @@ TEST_F(CollisionTests, SphereVsOBB) {
       {"unturned, as AABBVsSphere", OBB(UnitBox(), kZero), {}, {0, 1.5f, 0}, {true, kY, -kY, 0.5f, true, {0, 1, 0}}},
       {"on top of the standing box", standing, {}, {0, 2.5f, 0}, {true, kY, -kY, 0.5f, true, {0, 2, 0}}},
       {"beside the standing box", standing, {}, {2.1f, 0, 0}, {false}},
+      {"touching the top does not count", standing, {}, {0, 3, 0}, {false}},
       {"owner far away, point in the world", OBB(UnitBox(), kZero), {100, 0, 0}, {101.5f, 0, 0},
        {true, kX, -kX, 0.5f, true, {101, 0, 0}}},
       {"owner far away, turned", standing, {100, 0, 0}, {100, -2.5f, 0}, {true, -kY, kY, 0.5f, true, {100, -2, 0}}},
@@ -419,6 +421,8 @@ TEST_F(CollisionTests, PolygonVsPolygon) {
       {"overlapping cubes", CubePolygon(kZero), CubePolygon({1.5f, 0, 0}), {true, -kX, kX, 0.5f}},
       {"overlapping cubes, b below", CubePolygon(kZero), CubePolygon({0.2f, -1.8f, 0}), {true, kY, -kY, 0.2f}},
       {"spheres touch, boxes apart", CubePolygon(kZero), CubePolygon({2.2f, 2.2f, 0}), {false}},
+      // Faces that only touch give no short push: the first axis reaching the least distance is a's +z.
+      {"faces touching", CubePolygon(kZero), CubePolygon({2, 0, 0}), {true, kZ, -kZ, 2}},
       {"boxes overlap, a face normal separates", CubePolygon(kZero),
        [] {
          ConvexPolygon turned = CubePolygon({2.3f, 2.3f, 0});
