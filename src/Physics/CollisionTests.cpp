@@ -265,16 +265,22 @@ Contact BoxAndSphereAt(const glm::vec3& mn, const glm::vec3& mx, const glm::vec3
   return contact;
 }
 
+// The separating-axis candidates of two boxes: up to six face normals each.
+struct FaceAxes {
+  std::array<glm::vec3, 12> axes;
+  size_t count = 0;
+};
+
 // Outward face normals of a box from its corners in AABB::GetCorners order: faces -z, +x, -x, +z, +y, -y.
 // A face with an edge of no length (a flat box) gives no axis.
-void AppendFaceAxes(const std::array<glm::vec3, 8>& c, std::vector<glm::vec3>& axes) {
+void AppendFaceAxes(const std::array<glm::vec3, 8>& c, FaceAxes& faceAxes) {
   const glm::vec3 normals[6] = {
       glm::cross(c[2] - c[0], c[1] - c[0]), glm::cross(c[3] - c[1], c[5] - c[1]),
       glm::cross(c[4] - c[0], c[2] - c[0]), glm::cross(c[5] - c[4], c[6] - c[4]),
       glm::cross(c[6] - c[2], c[3] - c[2]), glm::cross(c[1] - c[0], c[4] - c[0])};
   for (const glm::vec3& n : normals) {
     const float lengthSquared = glm::dot(n, n);
-    if (lengthSquared > 0.0f && IsFinite(lengthSquared)) axes.push_back(n / std::sqrt(lengthSquared));
+    if (lengthSquared > 0.0f && IsFinite(lengthSquared)) faceAxes.axes[faceAxes.count++] = n / std::sqrt(lengthSquared);
   }
 }
 
@@ -299,12 +305,12 @@ float PushAlong(float minA, float maxA, float minB, float maxB) {
 
 Contact OrientedBoxesAt(const std::array<glm::vec3, 8>& ca, const std::array<glm::vec3, 8>& cb) {
   Contact contact;
-  std::vector<glm::vec3> axes;
-  axes.reserve(12);
-  AppendFaceAxes(ca, axes);
-  AppendFaceAxes(cb, axes);
+  FaceAxes faceAxes;
+  AppendFaceAxes(ca, faceAxes);
+  AppendFaceAxes(cb, faceAxes);
   float best = FLT_MAX;
-  for (const glm::vec3& u : axes) {
+  for (size_t axis = 0; axis < faceAxes.count; ++axis) {
+    const glm::vec3& u = faceAxes.axes[axis];
     float minA = FLT_MAX, maxA = -FLT_MAX;
     size_t lowestCorner = 0;
     for (size_t i = 0; i < ca.size(); ++i) {
@@ -415,6 +421,12 @@ Contact PolygonsAt(const char* test, const WorldPolygon& a, const WorldPolygon& 
 glm::mat4 FrameOf(const OBB& obb) {
   return glm::translate(glm::mat4(1.0f), obb.GetOwnerPosition()) * obb.GetRotationMatrix();
 }
+
+// The inverse of a box frame, which is a rotation and a translation only.
+glm::mat4 InverseOfFrame(const glm::mat4& frame) {
+  const glm::mat4 unturn = glm::transpose(glm::mat4(glm::mat3(frame)));
+  return unturn * glm::translate(glm::mat4(1.0f), -glm::vec3(frame[3]));
+}
 }  // namespace
 
 // --- Public tests ------------------------------------------------------------------------------------------------
@@ -483,7 +495,7 @@ PlaneSide PlaneVsOBB(const Plane& plane, const OBB& obb, glm::vec3* normal, glm:
     return PlaneSide::InFront;
   // The plane is carried into the box's frame and tested against the unrotated box there.
   const glm::mat4 frame = FrameOf(obb);
-  const glm::mat4 toFrame = glm::inverse(frame);
+  const glm::mat4 toFrame = InverseOfFrame(frame);
   const glm::vec3 onPlane(toFrame * glm::vec4(plane.distance * plane.normal, 1.0f));
   const glm::vec3 turned(toFrame * glm::vec4(plane.normal, 0.0f));
   const glm::vec3 localNormal = turned / glm::length(turned);
@@ -527,7 +539,7 @@ bool SphereVsOBB(const Sphere& sphere, const OBB& obb, glm::vec3* normalSphere, 
   if (Rejects("SphereVsOBB", SphereFault(sphere)) || Rejects("SphereVsOBB", OrientedBoxFault(obb))) return false;
   // The sphere centre is carried into the box's frame, where the box is axis-aligned.
   const glm::mat4 frame = FrameOf(obb);
-  const glm::vec3 localCenter(glm::inverse(frame) * glm::vec4(sphere.GetWorldCenter(), 1.0f));
+  const glm::vec3 localCenter(InverseOfFrame(frame) * glm::vec4(sphere.GetWorldCenter(), 1.0f));
   Contact contact = BoxAndSphereAt(obb.box.min, obb.box.max, localCenter, sphere.radius);
   contact.normalA = glm::vec3(frame * glm::vec4(contact.normalA, 0.0f));
   contact.normalB = glm::vec3(frame * glm::vec4(contact.normalB, 0.0f));
