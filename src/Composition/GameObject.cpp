@@ -4,10 +4,12 @@
 #include <typeinfo>
 
 #include "Composition/Space.h"
+#include "Composition/Transform.h"
 #include "Core/Factory.h"
 #include "Core/Log.h"
 #include "Core/TypeName.h"
 #include "Physics/CollisionSystem.h"
+#include "Physics/OBBVolume.h"
 #include "Physics/RigidBody/RigidBody.h"
 
 namespace {
@@ -107,6 +109,33 @@ void GameObject::AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume
   if (!GetComponent<RigidBody>())
     AddComponent(dynamic_cast<RigidBody*>(Factory::GetInstance().Create("RigidBody")));
   if (boundingVolumes.size() == 1) CollisionSystem::GetInstance().FileObject(this);
+}
+
+namespace {
+std::function<bool()>& EditorStateTest() {
+  static std::function<bool()> isEditorState;
+  return isEditorState;
+}
+
+// Boxes follow only the yaw of a playing object; in the editor they follow every axis.
+glm::vec3 TurnableAxes(const glm::vec3& change) {
+  const bool editing = EditorStateTest() && EditorStateTest()();
+  return editing ? change : glm::vec3(0.0f, change.y, 0.0f);
+}
+}  // namespace
+
+void GameObject::SetEditorStateTest(std::function<bool()> isEditorState) { EditorStateTest() = std::move(isEditorState); }
+
+void GameObject::SetBoundingVolumeRotation(const glm::vec3& newRotation) {
+  const Transform* transform = GetComponent<Transform>();
+  const glm::vec3 current = transform ? transform->rotation : glm::vec3(0.0f);
+  RotateBoundingVolumes(newRotation - current);
+}
+
+void GameObject::RotateBoundingVolumes(const glm::vec3& delta) {
+  const glm::vec3 turn = TurnableAxes(delta);
+  for (BoundingVolumeEntry& entry : boundingVolumes)
+    if (entry.volume->volumeKind == VolumeKind::OBB) static_cast<OBBVolume&>(*entry.volume).rotation += turn;
 }
 
 void GameObject::FromJson(nlohmann::json&) {}

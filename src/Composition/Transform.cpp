@@ -32,12 +32,18 @@ void Transform::SetPosition(const glm::vec3& newPosition) {
 
 void Transform::Rotate(const glm::vec3& delta) {
   rotation += delta;
+  if (!owner) return;
+  // Turned before the refit, so a refitted box takes the new rotation once rather than twice.
+  owner->RotateBoundingVolumes(delta);
   RefitUpdatableVolumes();
 }
 
 void Transform::SetRotation(const glm::vec3& newRotation) {
-  RefitUpdatableVolumes();
+  // The boxes are turned from the rotation being replaced, so they keep their offset from it; the refit
+  // then fits the volumes to the new rotation, not the old one.
+  if (owner) owner->SetBoundingVolumeRotation(newRotation);
   rotation = newRotation;
+  RefitUpdatableVolumes();
 }
 
 void Transform::AddScale(const glm::vec3& delta) {

@@ -4,6 +4,7 @@
 #include "Composition/GameObject.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Physics/BoundingVolumeTypes.h"
 #include "Physics/RigidBody/RigidBody.h"
 
 Factory& Factory::GetInstance() {
@@ -18,6 +19,8 @@ void Factory::RegisterTypes() {
   Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
   Register<Transform>("Transform");                 AddComponentName<Transform>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  // Volumes are not made by the Factory, but files name them as it names components.
+  RegisterBoundingVolumeTypes();
 }
 
 IBase* Factory::Create(const std::string& typeName) { return RequireCreator(typeName, "Create").Create(); }

@@ -2,21 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Composition/Transform.h"
+#include "Physics/AABBVolume.h"
+#include "Physics/OBBVolume.h"
 #include "Physics/RigidBody/RigidBody.h"
+#include "Physics/SphereVolume.h"
 #include "support/ObjectModelFixture.h"
-
-namespace {
-// A volume that only records its owner.
-struct MarkerVolume : BoundingVolume {
-  std::shared_ptr<BoundingVolume> CopyFor(GameObject* newOwner) const override {
-    auto copy = std::make_shared<MarkerVolume>();
-    copy->owner = newOwner;
-    return copy;
-  }
-  void FromJson(nlohmann::json&) override {}
-  void ToJson(nlohmann::json&) override {}
-};
-}  // namespace
 
 using GameObjectTest = ObjectModelTest;
 
@@ -179,7 +170,7 @@ TEST_F(GameObjectTest, FirstVolumeFilesTheObjectOnceAndDestructionUnfilesIt) {
   GameObject* ball = MakeObject("ball", level);
   Attach<RigidBody>(ball, "RigidBody")->m_state = RigidBodyState::Dynamic;
 
-  auto volume = std::make_shared<MarkerVolume>();
+  auto volume = std::make_shared<SphereVolume>();
   rock->AddBoundingVolume(volume, SOLID, false);
   rock->AddBoundingVolume(volume, GHOST, true);
   ball->AddBoundingVolume(volume, GHOST, false);
@@ -221,7 +212,7 @@ TEST_F(GameObjectTest, FirstVolumeFilesByTheBodyStateThen) {
       nlohmann::json value = {{"rbstate", nlohmann::json::parse(c.storedState)}};
       Attach<RigidBody>(object, "RigidBody")->FromJson(value);
     }
-    object->AddBoundingVolume(std::make_shared<MarkerVolume>(), SOLID, false);
+    object->AddBoundingVolume(std::make_shared<SphereVolume>(), SOLID, false);
     auto* body = object->GetComponent<RigidBody>();
     ASSERT_NE(body, nullptr);
     if (!c.storedState) {
@@ -233,8 +224,41 @@ TEST_F(GameObjectTest, FirstVolumeFilesByTheBodyStateThen) {
 
     // Filing happens once: a later state change and more volumes leave the object where it is.
     body->m_state = c.dynamic ? RigidBodyState::Static : RigidBodyState::Dynamic;
-    object->AddBoundingVolume(std::make_shared<MarkerVolume>(), SOLID, false);
+    object->AddBoundingVolume(std::make_shared<SphereVolume>(), SOLID, false);
     EXPECT_EQ(collisions.m_dynamicObjects.size() + collisions.m_staticObjects.size(), 1u);
     EXPECT_EQ(collisions.m_dynamicObjects.size(), c.dynamic ? 1u : 0u);
   }
+}
+
+TEST_F(GameObjectTest, VolumeRotationsTurnOnlyOrientedBoxes) {
+  struct Case {
+    const char* name;
+    bool editing;
+    bool rotate;  // RotateBoundingVolumes by (10, 20, 30), otherwise SetBoundingVolumeRotation to it
+    glm::vec3 boxRotation;
+  };
+  // The object stands at rotation (0, 5, 0) and its box at (1, 1, 1).
+  const Case cases[] = {{"Rotate while playing", false, true, {1, 21, 1}},
+                        {"Rotate in the editor", true, true, {11, 21, 31}},
+                        {"Set while playing", false, false, {1, 16, 1}},
+                        {"Set in the editor", true, false, {11, 16, 31}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject::SetEditorStateTest([editing = c.editing] { return editing; });
+    GameObject* ship = MakeObject("ship");
+    Attach<Transform>(ship, "Transform")->rotation = {0, 5, 0};
+    ship->AddBoundingVolume(std::make_shared<OBBVolume>(AABB(glm::vec3(-1), glm::vec3(1)), glm::vec3(1)), SOLID, false);
+    ship->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(-1), glm::vec3(1)), SOLID, false);
+    ship->AddBoundingVolume(std::make_shared<SphereVolume>(glm::vec3(0), 2.0f), SOLID, false);
+    if (c.rotate)
+      ship->RotateBoundingVolumes({10, 20, 30});
+    else
+      ship->SetBoundingVolumeRotation({10, 20, 30});
+    EXPECT_EQ(dynamic_cast<OBBVolume&>(*ship->boundingVolumes[0].volume).rotation, c.boxRotation);
+    const auto& box = dynamic_cast<AABBVolume&>(*ship->boundingVolumes[1].volume);
+    EXPECT_EQ(box.min, glm::vec3(-1));
+    EXPECT_EQ(box.max, glm::vec3(1));
+    EXPECT_EQ(dynamic_cast<SphereVolume&>(*ship->boundingVolumes[2].volume).radius, 2.0f);
+  }
+  GameObject::SetEditorStateTest(nullptr);
 }

@@ -4,19 +4,8 @@
 
 #include <map>
 
+#include "Physics/SphereVolume.h"
 #include "support/ObjectModelFixture.h"
-
-namespace {
-struct MarkerVolume : BoundingVolume {
-  std::shared_ptr<BoundingVolume> CopyFor(GameObject* newOwner) const override {
-    auto copy = std::make_shared<MarkerVolume>();
-    copy->owner = newOwner;
-    return copy;
-  }
-  void FromJson(nlohmann::json&) override {}
-  void ToJson(nlohmann::json&) override {}
-};
-}  // namespace
 
 using SpaceTest = ObjectModelTest;
 
@@ -51,7 +40,7 @@ TEST_F(SpaceTest, DestroyDeadObjectsInEveryOrderOfParentsAndChildren) {
     std::map<std::string, GameObject*> byName;
     for (const std::string& objectName : c.listing) {
       byName[objectName] = MakeObject(objectName, level);
-      byName[objectName]->AddBoundingVolume(std::make_shared<MarkerVolume>(), SOLID, false);
+      byName[objectName]->AddBoundingVolume(std::make_shared<SphereVolume>(), SOLID, false);
     }
     for (const Link& link : c.links) ASSERT_TRUE(byName[link.parent]->AddChild(byName[link.child]));
     ASSERT_EQ(Names(level->objects), c.listing);
