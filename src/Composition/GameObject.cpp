@@ -18,6 +18,17 @@ void EraseFirst(std::vector<T*>& list, const T* item) {
   const auto found = std::find(list.begin(), list.end(), item);
   if (found != list.end()) list.erase(found);
 }
+
+std::function<bool()>& EditorStateTest() {
+  static std::function<bool()> isEditorState;
+  return isEditorState;
+}
+
+// Boxes follow only the yaw of a playing object; in the editor they follow every axis.
+glm::vec3 TurnableAxes(const glm::vec3& change) {
+  const bool editing = EditorStateTest() && EditorStateTest()();
+  return editing ? change : glm::vec3(0.0f, change.y, 0.0f);
+}
 }  // namespace
 
 GameObject::~GameObject() {
@@ -110,19 +121,6 @@ void GameObject::AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume
     AddComponent(dynamic_cast<RigidBody*>(Factory::GetInstance().Create("RigidBody")));
   if (boundingVolumes.size() == 1) CollisionSystem::GetInstance().FileObject(this);
 }
-
-namespace {
-std::function<bool()>& EditorStateTest() {
-  static std::function<bool()> isEditorState;
-  return isEditorState;
-}
-
-// Boxes follow only the yaw of a playing object; in the editor they follow every axis.
-glm::vec3 TurnableAxes(const glm::vec3& change) {
-  const bool editing = EditorStateTest() && EditorStateTest()();
-  return editing ? change : glm::vec3(0.0f, change.y, 0.0f);
-}
-}  // namespace
 
 void GameObject::SetEditorStateTest(std::function<bool()> isEditorState) { EditorStateTest() = std::move(isEditorState); }
 
