@@ -3,6 +3,7 @@
 #include "Composition/CollisionListener.h"
 #include "Composition/GameObject.h"
 #include "Composition/Space.h"
+#include "Math/BezierCurveComp.h"
 
 Factory& Factory::GetInstance() {
   static Factory* instance = new Factory();  // lives to the end of the process with every pool
@@ -14,6 +15,7 @@ void Factory::RegisterTypes() {
   Register<Space>("Space");
   Register<GameObject>("GameObject");
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  Register<BezierCurveComp>("BezierCurveComp"); AddComponentName<BezierCurveComp>();
 }
 
 IBase* Factory::Create(const std::string& typeName) { return RequireCreator(typeName, "Create").Create(); }
