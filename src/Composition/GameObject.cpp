@@ -162,6 +162,12 @@ void GameObject::ReadComponents(nlohmann::json& list) {
 
 void GameObject::ReadChildren(nlohmann::json& list) {
   RequireArrayOrNull(list, "Children");
+  // Only a broken file nests this deep; reading (and later saving) it would exhaust the stack.
+  constexpr int kMaxDepth = 256;
+  int depth = 0;
+  for (const GameObject* node = this; node; node = node->parent) ++depth;
+  if (!list.empty() && depth >= kMaxDepth)
+    throw std::runtime_error("objects are nested more than " + std::to_string(kMaxDepth) + " levels deep");
   for (nlohmann::json& element : list) {
     // The element's "Rtti Type" is not consulted: a child is always a GameObject.
     auto* child = dynamic_cast<GameObject*>(Factory::GetInstance().Create("GameObject"));

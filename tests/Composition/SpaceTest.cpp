@@ -183,8 +183,12 @@ TEST_F(SpaceFileTest, BrokenArchetypesAreReportedWithTheirPathAndSpawnAnEmptyObj
     const char* text;  // null: no file at all
     const char* message;
   };
+  std::string nestedTooDeep;
+  for (int i = 0; i < 300; ++i) nestedTooDeep += R"({"Children": [)";
+  for (int i = 0; i < 300; ++i) nestedTooDeep += "]}";
   const Case cases[] = {
       {"missing file", nullptr, "cannot open the file"},
+      {"children nested too deep", nestedTooDeep.c_str(), "objects are nested more than 256 levels deep"},
       {"bad JSON", R"({"Name": "Boat", )", "parse error"},
       {"wrong type for Components", R"({"Name": "Boat", "Components": 5})",
        "\"Components\" must be an array, but is number"},
