@@ -5,6 +5,7 @@
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
 #include "Physics/RigidBody/RigidBody.h"
+#include "Math/BezierCurveComp.h"
 
 Factory& Factory::GetInstance() {
   static Factory* instance = new Factory();  // lives to the end of the process with every pool
@@ -18,6 +19,7 @@ void Factory::RegisterTypes() {
   Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
   Register<Transform>("Transform");                 AddComponentName<Transform>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  Register<BezierCurveComp>("BezierCurveComp"); AddComponentName<BezierCurveComp>();
 }
 
 IBase* Factory::Create(const std::string& typeName) { return RequireCreator(typeName, "Create").Create(); }
