@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Synthesises every sound effect (data/sfx/*.mp3) and the two music loops (data/music/).
 
-Mono 16-bit; effects at 22050 Hz. Filtering is done in the frequency domain, which is circular:
-looping sounds are built from whole periods, so their end joins their start without a click.
-MP3 files are encoded by Debian's lame with fixed options and no tags.
+Mono 16-bit at 22050 Hz. Effects are encoded at 64 kbit/s, the smallest rate whose first frame holds
+lame's gapless tag, so decoders trim the encoder padding and loops keep their exact length.
+Filtering is done in the frequency domain, which is circular: looping sounds are built from whole
+periods, so their end joins their start without a click. lame runs with fixed options and no tags.
 """
 import math
 import os
@@ -388,7 +389,7 @@ def main():
     os.makedirs(sfx, exist_ok=True)
     os.makedirs(music, exist_ok=True)
     for name, x in sorted(effects().items()):
-        write_mp3(os.path.join(sfx, name + '.mp3'), normalise(x, drive=1.8), 48)
+        write_mp3(os.path.join(sfx, name + '.mp3'), normalise(x, drive=1.8), 64)
     write_mp3(os.path.join(music, 'Main_Menu.mp3'), normalise(menu_music(), 0.6), 64)
     write_wav(os.path.join(music, 'Combat.wav'), normalise(combat_music(), 0.6))
     print('sounds written')
