@@ -334,7 +334,7 @@ def menu_music():
             ev.append((b0 + k / 2, 0.08 * hat(bar * 8 + k)))
     for at, nn, ln in melody:
         ev.append((at, 0.32 * pluck(midi(nn), beat * ln + 0.4, 1000 + int(at * 4), 0.9)))
-    return render_loop(32, beat, ev)
+    return band(render_loop(32, beat, ev), 30, 5000)  # soften the string attacks
 
 
 def combat_music():
@@ -361,7 +361,7 @@ def combat_music():
         nxt = lead[i + 1][0] if i + 1 < len(lead) else 32
         ev.append((at, 0.22 * tone(midi(nn), beat * (nxt - at) * 0.9, 'square', 0.6)))
         ev.append((at, 0.12 * tone(midi(nn + 12), beat * (nxt - at) * 0.9, 'sine', 0.3)))
-    return render_loop(32, beat, ev)
+    return band(render_loop(32, beat, ev), 30, 8000)
 
 
 # ---------------------------------------------------------------- writing
