@@ -1,9 +1,8 @@
 // Checks the shipped content under data/: every asset the game asks for by name is there with
 // exactly that name, every mesh is drawable without indices and finds its materials and textures,
 // and every sound decodes, is short enough and never reaches full scale.
-#include <sndfile.h>
-
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -154,78 +153,134 @@ std::map<std::string, std::vector<std::string>> ReadMaterials(const fs::path& mt
   return materials;
 }
 
-// Resolves a 1-based (or negative, relative) OBJ index; 0 when out of range.
+// Resolves a 1-based (or negative, relative) OBJ index to a 0-based one; -1 when out of range.
 long Resolve(long index, long count) {
   if (index < 0) index = count + 1 + index;
-  return (index >= 1 && index <= count) ? index : 0;
+  return (index >= 1 && index <= count) ? index - 1 : -1;
 }
 
-// Problems of one OBJ file: non-triangle faces, indices out of range, missing materials or textures.
-std::vector<std::string> CheckMesh(const fs::path& obj) {
+struct Vec3 {
+  double x = 0, y = 0, z = 0;
+};
+
+Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// One face corner: indices into the position and normal lists, -1 where the corner has none.
+struct Corner {
+  long position = -1;
+  long normal = -1;
+};
+
+// What the checks need from one OBJ file.
+struct ObjFile {
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  long uvs = 0;
+  std::vector<std::vector<Corner>> faces;
+  std::vector<std::string> libraries;
+  std::set<std::string> usedMaterials;
   std::vector<std::string> problems;
-  const std::string name = obj.filename().string();
-  std::ifstream in(obj);
-  long positions = 0, uvs = 0, normals = 0, faces = 0, lineNumber = 0;
-  std::map<std::string, std::vector<std::string>> materials;
-  bool hasLibrary = false;
-  std::set<std::string> used;
+};
+
+ObjFile ReadObj(const fs::path& path) {
+  ObjFile obj;
+  std::ifstream in(path);
   std::string line;
+  long lineNumber = 0;
   while (std::getline(in, line)) {
     ++lineNumber;
     std::istringstream words(line);
     std::string keyword;
     words >> keyword;
-    if (keyword == "v") {
-      ++positions;
+    if (keyword == "v" || keyword == "vn") {
+      Vec3 v;
+      words >> v.x >> v.y >> v.z;
+      (keyword == "v" ? obj.positions : obj.normals).push_back(v);
     } else if (keyword == "vt") {
-      ++uvs;
-    } else if (keyword == "vn") {
-      ++normals;
+      ++obj.uvs;
     } else if (keyword == "mtllib") {
       std::string library;
       words >> library;
-      hasLibrary = true;
-      const fs::path mtl = obj.parent_path() / library;
-      if (!fs::is_regular_file(mtl)) {
-        problems.push_back(name + ": material library " + library + " is missing");
-      } else {
-        for (auto& [material, textures] : ReadMaterials(mtl)) materials[material] = textures;
-      }
+      obj.libraries.push_back(library);
     } else if (keyword == "usemtl") {
       std::string material;
       words >> material;
-      used.insert(material);
+      obj.usedMaterials.insert(material);
     } else if (keyword == "f") {
-      ++faces;
-      std::string corner;
-      int corners = 0;
-      while (words >> corner) {
-        ++corners;
+      std::vector<Corner> face;
+      std::string text;
+      while (words >> text) {
         // v, v/t, v//n or v/t/n; an empty field is allowed, a present one must point at an element
-        const long counts[] = {positions, uvs, normals};
-        std::istringstream fields(corner);
-        std::string field;
+        const long counts[] = {static_cast<long>(obj.positions.size()), obj.uvs, static_cast<long>(obj.normals.size())};
+        long resolved[3] = {-1, -1, -1};
         bool ok = true;
+        std::istringstream fields(text);
+        std::string field;
         for (int k = 0; k < 3 && std::getline(fields, field, '/'); ++k) {
           if (field.empty() && k > 0) continue;
-          ok = ok && Resolve(std::strtol(field.c_str(), nullptr, 10), counts[k]) != 0;
+          resolved[k] = Resolve(std::strtol(field.c_str(), nullptr, 10), counts[k]);
+          ok = ok && resolved[k] >= 0;
         }
-        if (!ok) problems.push_back(name + ":" + std::to_string(lineNumber) + ": index out of range in " + corner);
+        if (!ok) {
+          obj.problems.push_back(std::to_string(lineNumber) + ": index out of range in " + text);
+          continue;
+        }
+        face.push_back({resolved[0], resolved[2]});
       }
-      if (corners != 3)
-        problems.push_back(name + ":" + std::to_string(lineNumber) + ": face with " + std::to_string(corners) +
-                           " corners");
+      if (face.size() != 3)
+        obj.problems.push_back(std::to_string(lineNumber) + ": face with " + std::to_string(face.size()) + " corners");
+      obj.faces.push_back(face);
     }
   }
-  if (faces == 0) problems.push_back(name + ": no faces");
-  if (!hasLibrary && kMeshesWithoutMaterials.count(name) == 0) problems.push_back(name + ": no material library");
-  for (const auto& material : used) {
-    auto found = materials.find(material);
-    if (hasLibrary && found == materials.end()) {
-      problems.push_back(name + ": material " + material + " is not in its library");
+  return obj;
+}
+
+// Problems of one OBJ file: non-triangle faces, bad indices, normals against the winding,
+// missing materials or textures.
+std::vector<std::string> CheckMesh(const fs::path& path) {
+  const std::string name = path.filename().string();
+  const ObjFile obj = ReadObj(path);
+  std::vector<std::string> problems;
+  for (const auto& problem : obj.problems) problems.push_back(name + ":" + problem);
+  if (obj.faces.empty()) problems.push_back(name + ": no faces");
+
+  // the winding decides the front side; a normal pointing behind it lights the face from the wrong side
+  long against = 0;
+  for (const auto& face : obj.faces) {
+    if (face.size() != 3) continue;
+    const Vec3& a = obj.positions[face[0].position];
+    const Vec3 n = Cross(Minus(obj.positions[face[1].position], a), Minus(obj.positions[face[2].position], a));
+    if (Dot(n, n) < 1e-16) continue;
+    for (const auto& corner : face)
+      if (corner.normal >= 0 && Dot(n, obj.normals[corner.normal]) <= 0) {
+        ++against;
+        break;
+      }
+  }
+  if (against > 0)
+    problems.push_back(name + ": " + std::to_string(against) + " faces with normals against their winding");
+
+  if (obj.libraries.empty() && kMeshesWithoutMaterials.count(name) == 0)
+    problems.push_back(name + ": no material library");
+  std::map<std::string, std::vector<std::string>> materials;
+  for (const auto& library : obj.libraries) {
+    const fs::path mtl = path.parent_path() / library;
+    if (!fs::is_regular_file(mtl)) {
+      problems.push_back(name + ": material library " + library + " is missing");
       continue;
     }
-    if (found == materials.end()) continue;
+    for (auto& [material, textures] : ReadMaterials(mtl)) materials[material] = textures;
+  }
+  for (const auto& material : obj.usedMaterials) {
+    const auto found = materials.find(material);
+    if (found == materials.end()) {
+      if (!obj.libraries.empty()) problems.push_back(name + ": material " + material + " is not in its library");
+      continue;
+    }
     for (const auto& texture : found->second)
       if (!fs::is_regular_file(texture)) problems.push_back(name + ": texture " + texture + " is missing");
   }
@@ -324,9 +379,14 @@ TEST(AssetList, SoundsDecodeWithinTheirLengthAndBelowFullScale) {
 
 TEST(AssetList, LoopsJoinTheirEndToTheirStartWithoutAJump) {
   const char* const loops[] = {
-      "data/music/Combat.wav",         "data/music/Main_Menu.mp3",       "data/sfx/Sailing.mp3",
-      "data/sfx/Frigate_moving.mp3",   "data/sfx/Trirreme_Paddling.mp3", "data/sfx/Junk_FlameThrower.mp3",
-      "data/sfx/Phantom_UnderWater.mp3", "data/sfx/Wind.mp3",
+      "data/music/Combat.wav",
+      "data/music/Main_Menu.mp3",
+      "data/sfx/Sailing.mp3",
+      "data/sfx/Frigate_moving.mp3",
+      "data/sfx/Trirreme_Paddling.mp3",
+      "data/sfx/Junk_FlameThrower.mp3",
+      "data/sfx/Phantom_UnderWater.mp3",
+      "data/sfx/Wind.mp3",
   };
   for (const char* loop : loops) {
     SCOPED_TRACE(loop);

@@ -12,7 +12,7 @@ import sys
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from objlib import (Model, Piece, box, box_between, cylinder, disc, extrude, lathe, merge, panel,  # noqa: E402
+from objlib import (Model, Piece, box, box_between, cylinder, disc, extrude, lathe, panel,  # noqa: E402
                     quad_grid, rod, rotate, scale, sail, sphere, translate)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'meshes')
@@ -76,7 +76,7 @@ def fan_cap(ring, outward):
     return p
 
 
-def hull(x0, x1, half_beam, sheer, draft, nx=24, nb=9, ns=4, tumble=0.12, bow_power=1.0):
+def hull(x0, x1, half_beam, sheer, draft, nx=24, nb=9, ns=4, tumble=0.12):
     """Lofted hull from stern x0 to bow x1. half_beam, sheer and draft are functions of t in [0, 1].
     Returns (sides, deck, transom); the deck is the surface between the two gunwales."""
     rings = []
@@ -352,7 +352,8 @@ def sonar_model():
     m.material('steel', 'steel_grey.png')
     m.material('dark', 'steel_dark.png')
     m.add('steel', cylinder(0.4, 0.8, 10, True))
-    dish = lathe([(0.01, 0), (0.9, 0.15), (1.6, 0.5), (2.0, 0.95), (1.95, 1.0), (1.55, 0.58), (0.85, 0.25), (0.01, 0.1)], 20)
+    dish = lathe([(0.01, 0), (0.9, 0.15), (1.6, 0.5), (2.0, 0.95), (1.95, 1.0), (1.55, 0.58), (0.85, 0.25),
+                  (0.01, 0.1)], 20)
     m.add('dark', dish.rot('z', 90).move(-0.4, 1.6, 0))
     m.add('steel', box_between((-0.2, 0.8, -2.6), (0.2, 1.2, 2.6)))  # bar antenna
     m.add('steel', rod((-0.2, 1.6, 0), (1.6, 1.6, 0), 0.08, 6))
@@ -617,7 +618,8 @@ def boid_model():
     body = lathe([(0.01, -1.4), (0.35, -1.0), (0.45, 0.0), (0.25, 1.0), (0.05, 1.5)], 10, uv_v_per_m=0.3)
     m.add('bird', body.rot('x', -90))  # head toward -z
     for xs in (-1, 1):
-        wing = extrude([(0, 0.6), (0, -0.6), (xs * 1.6, -0.2), (xs * 3.2, -0.9), (xs * 3.0, 0.1), (xs * 1.4, 0.7)], 0.08,
+        wing = extrude([(0, 0.6), (0, -0.6), (xs * 1.6, -0.2), (xs * 3.2, -0.9), (xs * 3.0, 0.1), (xs * 1.4, 0.7)],
+                       0.08,
                        uv_per_m=0.3)
         m.add('bird', [p.move(0, 0.1, 0).rot('z', -xs * 8) for p in wing])
     m.add('bird', extrude([(-0.5, -1.3), (0.5, -1.3), (0.0, -0.9)], 0.05))  # tail, behind
@@ -648,7 +650,8 @@ def aim_marker_model(name, tex, inner, outer, spokes):
         f += [(a, a + 3, a + 2), (a, a + 1, a + 3)]
     m.add('mark', Piece(v, uv, f))
     for k in range(spokes):
-        bar = box_between((inner * 0.2, 0, -0.25), (outer * 1.15, 0.12, 0.25), uv_fit=True).rot('y', 360 * k / spokes + 45)
+        bar = box_between((inner * 0.2, 0, -0.25), (outer * 1.15, 0.12, 0.25), uv_fit=True)
+        bar.rot('y', 360 * k / spokes + 45)
         m.add('mark', bar)
     m.add('mark', cylinder(inner * 0.25, 0.12, 12, True))
     return m
@@ -693,7 +696,6 @@ def hud_icon_model(name, tex):
 def rock_piece(seed, radius, height, n=14, rings=6, flat_top=False):
     r = rng(seed)
     bumps = r.uniform(0.75, 1.25, size=(rings + 1, n))
-    prof = []
     v, uv, f = [], [], []
     for j in range(rings + 1):
         t = j / rings
@@ -705,7 +707,6 @@ def rock_piece(seed, radius, height, n=14, rings=6, flat_top=False):
             v.append((rr * k * math.cos(a), y + (r.uniform(-0.4, 0.4) * radius * 0.1 if 0 < j < rings else 0),
                       -rr * k * math.sin(a)))
             uv.append((4 * i / n, y * 0.1))
-    del prof
     for j in range(rings):
         for i in range(n):
             a, b = j * n + i, j * n + (i + 1) % n
@@ -775,7 +776,8 @@ def wind_marker_model():
     m.material('buoy', 'buoy.png')
     m.material('sock', 'windsock.png', ks=(0, 0, 0))
     m.material('iron', 'iron.png')
-    m.add('buoy', lathe([(0.01, -2.0), (2.0, -1.4), (2.4, 0.0), (2.0, 1.2), (0.6, 1.8), (0.01, 1.9)], 16, uv_v_per_m=0.25))
+    m.add('buoy', lathe([(0.01, -2.0), (2.0, -1.4), (2.4, 0.0), (2.0, 1.2), (0.6, 1.8), (0.01, 1.9)], 16,
+                        uv_v_per_m=0.25))
     m.add('iron', rod((0, 1.5, 0), (0, 9.0, 0), 0.15, 6))
     sock = lathe([(1.0, 0), (0.9, 2.0), (0.6, 4.0), (0.45, 5.0)], 12, uv_v_per_m=0.2)
     m.add('sock', [sock.rot('z', -90).move(0.2, 8.2, 0)])
@@ -822,7 +824,8 @@ def island_model(name, seed, radius, palms, hut=False):
             m.add('grass', [leaf, leaf.copy().flipped()])
     for _ in range(3):
         a = r.uniform(0, 2 * math.pi)
-        m.add('rock', rock_piece(seed + 5, 2.0, 2.5, n=8, rings=3).move(radius * 0.95 * math.cos(a), 0, radius * 0.95 * math.sin(a)))
+        m.add('rock', rock_piece(seed + 5, 2.0, 2.5, n=8, rings=3).move(radius * 0.95 * math.cos(a), 0,
+                                                                        radius * 0.95 * math.sin(a)))
     if hut:
         m.add('trunk', box_between((-3, 4.5, -3), (3, 8.0, 3)))
         m.add('grass', lathe([(4.5, 8.0), (0.01, 11.0)], 4, uv_v_per_m=0.2, cap_bottom=True))
@@ -844,7 +847,8 @@ def turret_tower_model():
     m.add('iron', rod((0, 28.2, 0), (7.5, 29.2, 0), 0.9, 12, 0.7))
     m.add('iron', box_between((-1.5, 27.5, -1.6), (1.5, 29.5, 1.6)))
     m.add('iron', rod((-3, 26, -3), (-3, 36, -3), 0.12, 5))
-    m.add('flag', [quad_grid((-3, 33, -3), (0, 0, 4), (0, 2.8, 0), 3, 1), quad_grid((-3, 33, 1), (0, 0, -4), (0, 2.8, 0), 3, 1)])
+    m.add('flag', [quad_grid((-3, 33, -3), (0, 0, 4), (0, 2.8, 0), 3, 1),
+                   quad_grid((-3, 33, 1), (0, 0, -4), (0, 2.8, 0), 3, 1)])
     return m
 
 
@@ -889,10 +893,13 @@ def build_ships():
                         galleon_wheel('phantom_rudder', 'phantom_spar.png'),
                         back_sail_model('phantom_sail_back', 'sail_phantom.png', torn=True, seed=41)]
     for i, (part, (w, h, taper, bulge)) in enumerate(sorted(GALLEON_SAILS.items())):
-        ships['galleon'].append(square_sail_model('galleon_sail_' + part, 'sail_galleon.png', w, h, taper, bulge, seed=50 + i))
-        ships['phantom'].append(square_sail_model('phantom_sail_' + part, 'sail_phantom.png', w * 0.95, h, taper, bulge * 0.6,
+        ships['galleon'].append(square_sail_model('galleon_sail_' + part, 'sail_galleon.png', w, h, taper, bulge,
+                                                  seed=50 + i))
+        ships['phantom'].append(square_sail_model('phantom_sail_' + part, 'sail_phantom.png', w * 0.95, h, taper,
+                                                  bulge * 0.6,
                                                   torn=True, seed=60 + i))
-    ships['frigate'] = [frigate_hull_model(), helix_model('frigate_helix_left', 1), helix_model('frigate_helix_right', -1),
+    ships['frigate'] = [frigate_hull_model(), helix_model('frigate_helix_left', 1),
+                        helix_model('frigate_helix_right', -1),
                         sonar_model()]
     ships['trireme'] = [trireme_hull_model(), paddle_model()]
     ships['junk'] = [junk_hull_model(), junk_rudder_model()] + [
@@ -956,7 +963,8 @@ def build_all():
     models.append(button_model('menu_splash', 'splash.png', 80.0, 45.0))
     models.append(button_model('menu_credits_board', 'credits.png', 60.0, 45.0))
     models.append(button_model('menu_bar', 'menu_bar.png', 37.0, 4.0))
-    models.append(simple('menu_bar_fill', 'fill', 'white.png', box_between((0, -0.3, -1.5), (1, 0.3, 1.5), uv_fit=True)))
+    fill = box_between((0, -0.3, -1.5), (1, 0.3, 1.5), uv_fit=True)
+    models.append(simple('menu_bar_fill', 'fill', 'white.png', fill))
     for colour in ('red', 'blue', 'yellow', 'green'):
         models.append(marker_model('menu_marker_' + colour, 'marker_%s.png' % colour))
     models.append(choice_arrows_model())

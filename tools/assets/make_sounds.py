@@ -6,7 +6,6 @@ lame's gapless tag, so decoders trim the encoder padding and loops keep their ex
 Filtering is done in the frequency domain, which is circular: looping sounds are built from whole
 periods, so their end joins their start without a click. lame runs with fixed options and no tags.
 """
-import math
 import os
 import subprocess
 import sys
@@ -155,7 +154,8 @@ def effects():
     t = t_axis(1.2)
     whistle = np.sin(2 * np.pi * np.cumsum(900 + 1500 * (t / 1.2) + 40 * np.sin(2 * np.pi * 18 * t)) / SR)
     out['Firework'] = fade_out(0.6 * whistle * np.clip(t / 0.05, 0, 1) * np.clip((1.2 - t) / 0.3, 0, 1)
-                               + band(white(len(t), 9), 1000, 6000) * env(t, 0.002, 0.06) + 0.3 * boom(1.2, 10, decay=0.08))
+                               + band(white(len(t), 9), 1000, 6000) * env(t, 0.002, 0.06)
+                               + 0.3 * boom(1.2, 10, decay=0.08))
     # loops: whole periods only
     n = 2 * SR
     ph = np.arange(n) / SR
@@ -183,7 +183,8 @@ def effects():
     bub = np.zeros(n + 800)
     for k in range(18):
         at = (k + r.uniform(0, 0.8)) / 6.0
-        bub = place(bub, np.sin(2 * np.pi * np.cumsum(np.linspace(400, 1200, 700)) / SR) * np.exp(-np.arange(700) / 180), at)
+        rise = np.sin(2 * np.pi * np.cumsum(np.linspace(400, 1200, 700)) / SR)
+        bub = place(bub, rise * np.exp(-np.arange(700) / 180), at)
     bub[:800] += bub[n:]
     out['Phantom_UnderWater'] = drone + 0.6 * loop_noise(3.0, 18, 60, 500, (1, 2), 0.3) + 0.4 * bub[:n]
     t = t_axis(1.0)
@@ -215,17 +216,20 @@ def effects():
     t = t_axis(1.5)
     out['Carraca'] = fade_out(creak(1.5, 37) + 0.5 * bell(t, 523.25, 0.5) * (t < 1.5))
     t = t_axis(0.5)
-    out['Change_Cannon'] = fade_out(bell(t, 310, 0.08) * 0.6 + band(white(len(t), 38), 1500, 5000) * env(t, 0.001, 0.03))
+    out['Change_Cannon'] = fade_out(bell(t, 310, 0.08) * 0.6
+                                    + band(white(len(t), 38), 1500, 5000) * env(t, 0.001, 0.03))
     t = t_axis(1.0)
     out['Wick'] = fade_out(band(white(len(t), 39), 3000, 9000) * (0.6 + 0.4 * np.abs(white(len(t), 40)) ** 3 / 8)
                            * np.clip(t / 0.05, 0, 1))
     t = t_axis(0.12)
     out['Menu_move'] = fade_out(np.sin(2 * np.pi * 880 * t) * env(t, 0.002, 0.03), 0.02)
     t = t_axis(0.3)
-    sel = place(np.sin(2 * np.pi * 660 * t) * env(t, 0.002, 0.06), np.sin(2 * np.pi * 990 * t) * env(t, 0.002, 0.08), 0.08)
+    sel = place(np.sin(2 * np.pi * 660 * t) * env(t, 0.002, 0.06),
+                np.sin(2 * np.pi * 990 * t) * env(t, 0.002, 0.08), 0.08)
     out['Menu_select'] = fade_out(sel, 0.03)
     t = t_axis(0.25)
-    back = place(np.sin(2 * np.pi * 700 * t) * env(t, 0.002, 0.05), np.sin(2 * np.pi * 470 * t) * env(t, 0.002, 0.07), 0.07)
+    back = place(np.sin(2 * np.pi * 700 * t) * env(t, 0.002, 0.05),
+                 np.sin(2 * np.pi * 470 * t) * env(t, 0.002, 0.07), 0.07)
     out['Menu_back'] = fade_out(back, 0.03)
     return out
 
@@ -287,14 +291,15 @@ def tone(freq, seconds, kind='sine', decay=None):
     return x * a
 
 
-def kick(seed=0):
+def kick():
     t = t_axis(0.3)
     return sweep(t, 150, 45, 30) * env(t, 0.001, 0.12)
 
 
 def snare(seed):
     t = t_axis(0.25)
-    return band(white(len(t), seed), 1200, 7000) * env(t, 0.001, 0.06) + 0.4 * np.sin(2 * np.pi * 190 * t) * env(t, 0.001, 0.04)
+    return (band(white(len(t), seed), 1200, 7000) * env(t, 0.001, 0.06)
+            + 0.4 * np.sin(2 * np.pi * 190 * t) * env(t, 0.001, 0.04))
 
 
 def hat(seed):

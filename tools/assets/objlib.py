@@ -200,8 +200,8 @@ def rod(a, b, r, n=10, r_end=None):
 
 def sphere(r, nu=20, nv=12):
     prof = [(r * math.sin(math.pi * j / nv), -r * math.cos(math.pi * j / nv)) for j in range(nv + 1)]
-    prof[0] = (1e-4 * r, -r)
-    prof[-1] = (1e-4 * r, r)
+    prof[0] = (0.0, -r)  # the pole triangles that collapse are left out by the writer
+    prof[-1] = (0.0, r)
     return lathe(prof, nu, uv_v_per_m=1.0 / (math.pi * r))
 
 
@@ -273,7 +273,7 @@ def extrude(poly, h, uv_per_m=0.25, uv_fit=None):
     return pieces
 
 
-def sail(width, height, bulge, nu=8, nv=8, holes=None, taper=0.0, uv_fit=True, rng=None, ragged=0.0):
+def sail(width, height, bulge, nu=8, nv=8, holes=None, taper=0.0, rng=None, ragged=0.0):
     """Square sail hanging down from its yard at the origin: spans z in [-w/2, w/2], y in [-h, 0],
     and bellies toward +x. taper narrows the foot (negative widens it). holes: fraction of cells
     left out (a torn sail); ragged: random shortening of the bottom edge."""
@@ -303,7 +303,7 @@ def sail(width, height, bulge, nu=8, nv=8, holes=None, taper=0.0, uv_fit=True, r
     return [front, back]
 
 
-def panel(width, depth, thickness=0.2, face_uv=True):
+def panel(width, depth, thickness=0.2):
     """Thin slab lying in the xz plane (top face +y, text up toward -z) for buttons and signs.
     Both large faces carry the whole texture; the rim uses its edge."""
     hx, hz, ht = width / 2, depth / 2, thickness / 2
@@ -386,10 +386,7 @@ class Model:
                 for t, tri in enumerate(p.f):
                     if areas[t] < 1e-10:
                         continue  # degenerate: nothing to draw
-                    if smooth:
-                        ns = [normals[i] for i in tri]
-                    else:
-                        ns = [normals[t]] * 3
+                    ns = normals[t]
                     if any(not np.all(np.isfinite(n)) for n in ns):
                         continue
                     refs = []
@@ -422,23 +419,34 @@ def _fmt(vals, digits=4):
     return ' '.join(out)
 
 
-def _normals(p, smooth):
+def _normals(p, smooth, crease_deg=60.0):
+    """Normal of every face corner, shape (faces, 3, 3). Smooth pieces average the normals of the faces
+    that meet at a position, but only those within the crease angle of the face, so sharp edges stay sharp."""
     a, b, c = p.v[p.f[:, 0]], p.v[p.f[:, 1]], p.v[p.f[:, 2]]
     fn = np.cross(b - a, c - a)
+    ln = np.linalg.norm(fn, axis=1, keepdims=True)
+    with np.errstate(invalid='ignore', divide='ignore'):
+        unit = fn / ln
+    unit[ln[:, 0] < 1e-12] = np.nan
+    corners = np.repeat(unit[:, None, :], 3, axis=1)
     if not smooth:
-        ln = np.linalg.norm(fn, axis=1, keepdims=True)
-        with np.errstate(invalid='ignore', divide='ignore'):
-            out = fn / ln
-        out[ln[:, 0] < 1e-12] = np.nan
-        return out
+        return corners
     keys = {}
     vid = np.empty(len(p.v), dtype=np.int64)
     for i, pos in enumerate(np.round(p.v, 5)):
         vid[i] = keys.setdefault(tuple(pos), len(keys))
-    acc = np.zeros((len(keys), 3))
-    for k in range(3):
-        np.add.at(acc, vid[p.f[:, k]], fn)
-    ln = np.linalg.norm(acc, axis=1, keepdims=True)
-    ln[ln < 1e-12] = 1.0
-    acc /= ln
-    return acc[vid]
+    faces_at = [[] for _ in keys]
+    for t, tri in enumerate(p.f):
+        if ln[t, 0] >= 1e-12:
+            for i in tri:
+                faces_at[vid[i]].append(t)
+    limit = math.cos(math.radians(crease_deg))
+    for t, tri in enumerate(p.f):
+        if ln[t, 0] < 1e-12:
+            continue
+        for k, i in enumerate(tri):
+            near = np.asarray(faces_at[vid[i]])
+            near = near[unit[near] @ unit[t] > limit]
+            n = fn[near].sum(axis=0)
+            corners[t, k] = n / np.linalg.norm(n)
+    return corners
