@@ -106,6 +106,8 @@ def save(name, arr_or_img):
     img = arr_or_img if isinstance(arr_or_img, Image.Image) else Image.fromarray(np.uint8(np.clip(arr_or_img, 0, 255)))
     if img.mode not in ('RGB', 'RGBA'):
         img = img.convert('RGB')
+    # rows of RGB images stay 4-byte aligned, so an upload with the default unpack alignment is not skewed
+    assert img.width % 4 == 0, name
     img.save(os.path.join(OUT, name), optimize=True)
 
 
