@@ -19,17 +19,17 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data
 
 # part name -> (mesh, offset in ship coordinates)
 PART_OFFSETS = {
-    'GalleonRudder': ('galleon_rudder.obj', (-13.0, 10.6, 0.0)),
+    'GalleonRudder': ('galleon_rudder.obj', (-13.0, 11.8, 0.0)),
     'GalleonBackSail': ('galleon_sail_back.obj', (-9.0, 20.0, 0.0)),
     'GalleonMidLowSail': ('galleon_sail_mid_low.obj', (0.5, 18.0, 0.0)),
     'GalleonMidHighSail': ('galleon_sail_mid_high.obj', (0.5, 27.0, 0.0)),
-    'GalleonFrontLowSail': ('galleon_sail_front_low.obj', (9.5, 16.0, 0.0)),
+    'GalleonFrontLowSail': ('galleon_sail_front_low.obj', (9.5, 16.8, 0.0)),
     'GalleonFrontHighSail': ('galleon_sail_front_high.obj', (9.5, 24.0, 0.0)),
-    'PhantomRudder': ('phantom_rudder.obj', (-13.0, 10.6, 0.0)),
+    'PhantomRudder': ('phantom_rudder.obj', (-13.0, 11.8, 0.0)),
     'PhantomBackSail': ('phantom_sail_back.obj', (-9.0, 20.0, 0.0)),
     'PhantomMidLowSail': ('phantom_sail_mid_low.obj', (0.5, 18.0, 0.0)),
     'PhantomMidHighSail': ('phantom_sail_mid_high.obj', (0.5, 27.0, 0.0)),
-    'PhantomFrontLowSail': ('phantom_sail_front_low.obj', (9.5, 16.0, 0.0)),
+    'PhantomFrontLowSail': ('phantom_sail_front_low.obj', (9.5, 16.8, 0.0)),
     'PhantomFrontHighSail': ('phantom_sail_front_high.obj', (9.5, 24.0, 0.0)),
     'FrigateHelixLeft': ('frigate_helix_left.obj', (-14.6, -1.6, 2.2)),
     'FrigateHelixRight': ('frigate_helix_right.obj', (-14.6, -1.6, -2.2)),
@@ -161,6 +161,7 @@ def galleon_hull_model(name, tex, ghost=False):
     m.add('trim', box_between((-14.2, 10.1, -4.4), (-5.8, 10.9, -4.1)))
     m.add('trim', box_between((-14.2, 10.1, 4.1), (-5.8, 10.9, 4.4)))
     m.add('trim', box_between((-14.3, 5.0, -3.8), (-13.6, 10.9, 3.8)))  # stern gallery
+    m.add('spar', box_between((-12.6, 10.1, -0.3), (-12.0, 11.8, 0.3)))  # pedestal of the wheel
     m.add('hull', box_between((10.0, 5.5, -3.2), (15.0, 8.2, 3.2)))
     m.add('deck', box_between((9.8, 8.2, -3.4), (15.2, 8.5, 3.4)))
     # lanterns at the stern
@@ -185,7 +186,7 @@ def galleon_hull_model(name, tex, ghost=False):
         lean = g.uniform(-0.6, 0.6) if ghost else 0.0
         m.add('spar', rod((x, 4.0, 0), (x + lean, h, 0), r, 10, r * 0.6))
         m.add('spar', box_between((x - 1.0, h * 0.62 - 0.2, -1.2), (x + 1.0, h * 0.62 + 0.2, 1.2)))  # top
-    for x, y, half in ((0.5, 18.0, 8.6), (0.5, 27.0, 6.6), (9.5, 16.0, 7.6), (9.5, 24.0, 5.8)):
+    for x, y, half in ((0.5, 18.0, 8.6), (0.5, 27.0, 6.6), (9.5, 16.8, 7.6), (9.5, 24.0, 5.8)):
         tilt = g.uniform(-0.8, 0.8) if ghost else 0.0
         m.add('spar', rod((x + 0.4, y + tilt, -half), (x + 0.4, y - tilt, half), 0.22, 8))
     m.add('spar', rod((-9.0, 20.0, 0), (-17.0, 13.0, 0), 0.18, 8))  # mizzen gaff
@@ -228,7 +229,6 @@ def galleon_wheel(name, tex):
         d = np.array([0, math.cos(a), math.sin(a)])
         m.add('spar', rod(d * 0.2, d * 1.85, 0.08, 5))
     m.add('spar', rod((-0.4, 0, 0), (0.4, 0, 0), 0.3, 10))
-    m.add('spar', box_between((-0.25, -2.6, -0.25), (0.25, -0.3, 0.25)))  # stand
     return m
 
 
@@ -261,7 +261,7 @@ def back_sail_model(name, tex, torn=False, seed=0):
         for i in range(nu + 1):
             s = i / nu
             top_x, top_y = -8.0 * s, -7.0 * s  # along the gaff
-            foot_x, foot_y = -8.5 * s, -12.5
+            foot_x, foot_y = -8.5 * s, -8.8  # clears the stern castle
             x = top_x + (foot_x - top_x) * t
             y = top_y + (foot_y - top_y) * t
             if torn and j == nv:
