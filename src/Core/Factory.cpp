@@ -6,6 +6,7 @@
 #include "Composition/Transform.h"
 #include "Physics/BoundingVolumeTypes.h"
 #include "Physics/RigidBody/RigidBody.h"
+#include "Math/BezierCurveComp.h"
 
 Factory& Factory::GetInstance() {
   static Factory* instance = new Factory();  // lives to the end of the process with every pool
@@ -19,6 +20,7 @@ void Factory::RegisterTypes() {
   Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
   Register<Transform>("Transform");                 AddComponentName<Transform>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  Register<BezierCurveComp>("BezierCurveComp"); AddComponentName<BezierCurveComp>();
   // Volumes are not made by the Factory, but files name them as it names components.
   RegisterBoundingVolumeTypes();
 }

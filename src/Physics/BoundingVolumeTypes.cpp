@@ -1,14 +1,15 @@
 #include "Physics/BoundingVolumeTypes.h"
 
-#include "Core/TypeName.h"
 #include "Physics/AABBVolume.h"
 #include "Physics/ConvexPolygonVolume.h"
 #include "Physics/OBBVolume.h"
 #include "Physics/SphereVolume.h"
+#include "Physics/VolumeRegistry.h"
 
 void RegisterBoundingVolumeTypes() {
-  RegisterTypeName<SphereVolume>("Sphere");
-  RegisterTypeName<AABBVolume>("AABB");
-  RegisterTypeName<OBBVolume>("OBB");
-  RegisterTypeName<ConvexPolygonVolume>("ConvexPolygon");
+  VolumeRegistry& registry = VolumeRegistry::GetInstance();
+  registry.Register<SphereVolume>("Sphere");
+  registry.Register<AABBVolume>("AABB");
+  registry.Register<OBBVolume>("OBB");
+  registry.Register<ConvexPolygonVolume>("ConvexPolygon");
 }

@@ -1,4 +1,5 @@
 #pragma once
 
-// Gives the volume classes the names files store them under: "Sphere", "AABB", "OBB", "ConvexPolygon".
+// Registers the volume classes with the VolumeRegistry under the names files store them by: "Sphere",
+// "AABB", "OBB" and "ConvexPolygon".
 void RegisterBoundingVolumeTypes();
