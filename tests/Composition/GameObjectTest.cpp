@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
+#include "Composition/Transform.h"
+#include "Physics/RigidBody/RigidBody.h"
 #include "support/ObjectModelFixture.h"
 #include "support/SceneFileFixture.h"
 
@@ -178,13 +179,12 @@ TEST_F(GameObjectTest, FirstVolumeFilesTheObjectOnceAndDestructionUnfilesIt) {
   Space* level = MakeSpace();
   GameObject* rock = MakeObject("rock", level);
   GameObject* ball = MakeObject("ball", level);
-  collisions.SetDynamicTest([ball](const GameObject& object) { return &object == ball; });
+  Attach<RigidBody>(ball, "RigidBody")->m_state = RigidBodyState::Dynamic;
 
   auto volume = std::make_shared<MarkerVolume>();
   rock->AddBoundingVolume(volume, SOLID, false);
   rock->AddBoundingVolume(volume, GHOST, true);
   ball->AddBoundingVolume(volume, GHOST, false);
-  collisions.SetDynamicTest(nullptr);
 
   EXPECT_EQ(collisions.m_staticObjects, std::vector<GameObject*>{rock});
   EXPECT_EQ(collisions.m_dynamicObjects, std::vector<GameObject*>{ball});
@@ -201,6 +201,44 @@ TEST_F(GameObjectTest, FirstVolumeFilesTheObjectOnceAndDestructionUnfilesIt) {
   EXPECT_TRUE(collisions.m_dynamicObjects.empty());
   EXPECT_TRUE(collisions.m_currentContacts.empty()) << "no contact may name a freed object";
   EXPECT_TRUE(collisions.m_previousContacts.empty());
+}
+
+TEST_F(GameObjectTest, FirstVolumeFilesByTheBodyStateThen) {
+  struct Case {
+    const char* name;
+    const char* storedState;  // null: the object has no body before its first volume
+    bool dynamic;
+  };
+  const Case cases[] = {{"no body", nullptr, false},
+                        {"Static", "0", false},
+                        {"Kinematic", "1", false},
+                        {"Dynamic", "2", true},
+                        {"stored 3", "3", false}};
+  CollisionSystem& collisions = CollisionSystem::GetInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    collisions.ClearLists();
+    GameObject* object = MakeObject("hull");
+    if (c.storedState) {
+      nlohmann::json value = {{"rbstate", nlohmann::json::parse(c.storedState)}};
+      Attach<RigidBody>(object, "RigidBody")->FromJson(value);
+    }
+    object->AddBoundingVolume(std::make_shared<MarkerVolume>(), SOLID, false);
+    auto* body = object->GetComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    if (!c.storedState) {
+      EXPECT_EQ(body->m_state, RigidBodyState::Static);
+    }
+    EXPECT_EQ(object->components.size(), 1u);
+    EXPECT_EQ(collisions.m_dynamicObjects.size(), c.dynamic ? 1u : 0u);
+    EXPECT_EQ(collisions.m_staticObjects.size(), c.dynamic ? 0u : 1u);
+
+    // Filing happens once: a later state change and more volumes leave the object where it is.
+    body->m_state = c.dynamic ? RigidBodyState::Static : RigidBodyState::Dynamic;
+    object->AddBoundingVolume(std::make_shared<MarkerVolume>(), SOLID, false);
+    EXPECT_EQ(collisions.m_dynamicObjects.size() + collisions.m_staticObjects.size(), 1u);
+    EXPECT_EQ(collisions.m_dynamicObjects.size(), c.dynamic ? 1u : 0u);
+  }
 }
 
 using GameObjectFileTest = SceneFileTest;
@@ -231,6 +269,14 @@ const char* const kSavedBuoy =
     "            \"Rtti Type\": \"KeyedComp\",\n"
     "            \"count\": 3,\n"
     "            \"label\": \"bell\"\n"
+    "        },\n"
+    "        {\n"
+    "            \"Rtti Type\": \"RigidBody\",\n"
+    "            \"drag\": 0.25,\n"
+    "            \"ignoregravity\": false,\n"
+    "            \"invmass\": 0.5,\n"
+    "            \"rbstate\": 2,\n"
+    "            \"restitution\": 0.5\n"
     "        }\n"
     "    ],\n"
     "    \"Name\": \"Buoy\",\n"
@@ -244,6 +290,11 @@ TEST_F(GameObjectFileTest, SavedArchetypeTextAndItsReload) {
   auto* bell = Attach<KeyedComp>(buoy, "KeyedComp");
   bell->label = "bell";
   bell->count = 3;
+  auto* body = Attach<RigidBody>(buoy, "RigidBody");
+  body->m_invMass = 0.5f;
+  body->m_drag = 0.25f;
+  body->m_restitution = 0.5f;
+  body->m_state = RigidBodyState::Dynamic;
   buoy->AddChild(MakeObject("Lamp", level));
   FakeBox box;
   box.halfSize = {1.0f, 2.0f, 0.1f};
@@ -256,7 +307,9 @@ TEST_F(GameObjectFileTest, SavedArchetypeTextAndItsReload) {
   GameObject* loaded = MakeObject("before", level);
   ASSERT_TRUE(loaded->LoadFromFile(path));
   EXPECT_EQ(loaded->name, "Buoy");
-  ASSERT_EQ(loaded->components.size(), 1u);
+  ASSERT_EQ(loaded->components.size(), 2u);
+  EXPECT_EQ(CollisionSystem::GetInstance().m_dynamicObjects, (std::vector<GameObject*>{buoy, loaded}))
+      << "the body's state is read before the first volume files the object";
   auto* loadedBell = loaded->GetComponent<KeyedComp>();
   ASSERT_NE(loadedBell, nullptr);
   EXPECT_EQ(loadedBell->owner, loaded);
@@ -282,30 +335,32 @@ TEST_F(GameObjectFileTest, StructureOfReadObjects) {
   struct Case {
     const char* name;
     const char* json;
-    std::function<void(const GameObject&)> check;
+    std::function<void(GameObject&)> check;
   };
   const Case cases[] = {
       {"only a type and a name", R"({"Rtti Type": "GameObject", "Name": "Rock"})",
-       [](const GameObject& object) {
+       [](GameObject& object) {
          EXPECT_EQ(object.name, "Rock");
          EXPECT_TRUE(object.components.empty());
          EXPECT_TRUE(object.children.empty());
          EXPECT_TRUE(object.boundingVolumes.empty());
        }},
       {"no name keeps Unnamed", R"({"Rtti Type": "GameObject"})",
-       [](const GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
+       [](GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
       {"a name that is not a string is ignored", R"({"Name": 5})",
-       [](const GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
-      {"a type listed twice gives two components",
-       R"({"Components": [{"Rtti Type": "KeyedComp", "count": 1}, {"Rtti Type": "KeyedComp", "count": 2}]})",
-       [](const GameObject& object) {
+       [](GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
+      {"Transform listed twice gives two",
+       R"({"Components": [{"Rtti Type": "Transform", "pos": {"x": 1, "y": 0, "z": 0}},
+                          {"Rtti Type": "Transform", "pos": {"x": 2, "y": 0, "z": 0}}]})",
+       [](GameObject& object) {
          ASSERT_EQ(object.components.size(), 2u);
-         EXPECT_EQ(dynamic_cast<KeyedComp&>(*object.components[0]).count, 1);
-         EXPECT_EQ(dynamic_cast<KeyedComp&>(*object.components[1]).count, 2);
+         EXPECT_EQ(dynamic_cast<Transform&>(*object.components[0]).position.x, 1.0f);
+         EXPECT_EQ(dynamic_cast<Transform&>(*object.components[1]).position.x, 2.0f);
+         EXPECT_EQ(object.components[1]->owner, &object);
        }},
       {"a child whose type says Space is a GameObject",
        R"({"Children": [{"Rtti Type": "Space", "Name": "mast", "Children": [{"Name": "flag"}]}]})",
-       [](const GameObject& object) {
+       [](GameObject& object) {
          ASSERT_EQ(object.children.size(), 1u);
          const GameObject* mast = object.children[0];
          EXPECT_EQ(GetCleanTypeName(typeid(*mast)), "GameObject");
@@ -316,15 +371,23 @@ TEST_F(GameObjectFileTest, StructureOfReadObjects) {
          EXPECT_EQ(Names(object.space->objects), (std::vector<std::string>{"Unnamed", "mast", "flag"}));
        }},
       {"a volume without group and updatable is a solid fixed one", R"({"BVs": [{"Rtti Type": "FakeBox"}]})",
-       [](const GameObject& object) {
+       [](GameObject& object) {
          ASSERT_EQ(object.boundingVolumes.size(), 1u);
          EXPECT_EQ(object.boundingVolumes[0].collisionGroup, SOLID);
          EXPECT_FALSE(object.boundingVolumes[0].updatable);
          EXPECT_EQ(dynamic_cast<FakeBox&>(*object.boundingVolumes[0].volume).halfSize, glm::vec3(0.5f));
+         EXPECT_EQ(CollisionSystem::GetInstance().m_staticObjects, std::vector<GameObject*>{&object});
+       }},
+      {"a dynamic body read before the volumes files the object as dynamic",
+       R"({"BVs": [{"Rtti Type": "FakeBox"}], "Components": [{"Rtti Type": "RigidBody", "rbstate": 2}]})",
+       [](GameObject& object) {
+         EXPECT_EQ(object.components.size(), 1u);
+         EXPECT_EQ(CollisionSystem::GetInstance().m_dynamicObjects, std::vector<GameObject*>{&object});
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    CollisionSystem::GetInstance().ClearLists();
     GameObject* object = MakeObject("Unnamed", MakeSpace());
     nlohmann::json value = nlohmann::json::parse(c.json);
     object->FromJson(value);

@@ -91,7 +91,11 @@ const char* const kHarbourScene = R"({
                          "Name": "mast", "Rtti Type": "GameObject"}
                     ],
                     "Components": [{"Rtti Type": "KeyedComp", "count": 1, "label": "hull"},
-                                   {"Rtti Type": "KeyedComp", "count": 5, "label": "second"}],
+                                   {"Rtti Type": "KeyedComp", "count": 5, "label": "second"},
+                                   {"Rtti Type": "RigidBody", "drag": 0.5, "ignoregravity": true,
+                                    "invmass": 0.0, "rbstate": 0, "restitution": 0.25},
+                                   {"Rtti Type": "Transform", "pos": {"x": 1.0, "y": -2.0, "z": 3.5},
+                                    "rot": {"x": 0.0, "y": 90.0, "z": 0.0}, "scale": {"x": 1.0, "y": 1.0, "z": 2.0}}],
                     "Name": "ship",
                     "Rtti Type": "GameObject"
                 },
@@ -147,7 +151,9 @@ TEST_F(SceneFileLoadTest, FixtureSceneLoadsInOrderAndSavesBackEqual) {
   EXPECT_EQ(Names(level->objects), (std::vector<std::string>{"ship", "mast", "flag", "rock"}));
   for (GameObject* object : level->objects)
     for (IComp* component : object->components)
-      EXPECT_EQ(dynamic_cast<KeyedComp&>(*component).initializeCalls, 1) << object->name;
+      if (auto* keyed = dynamic_cast<KeyedComp*>(component)) {
+        EXPECT_EQ(keyed->initializeCalls, 1) << object->name;
+      }
   EXPECT_EQ(CollisionSystem::GetInstance().m_staticObjects, std::vector<GameObject*>{level->objects[0]});
 
   const std::string savedPath = PathOf("saved.json");

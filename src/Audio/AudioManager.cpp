@@ -1,0 +1,136 @@
+#include "Audio/AudioManager.h"
+
+#include "Audio/Reverberator.h"
+
+AudioManager& AudioManager::GetInstance() {
+  static AudioManager instance;
+  return instance;
+}
+
+void AudioManager::StartUp() {
+  if (m_system) return;
+  auto system = std::make_unique<AudioSystem>();
+  if (!system->Init(m_soundAndChannelLimit)) return;
+  Start(std::move(system));
+}
+
+void AudioManager::StartUp(const AudioSystem::Output& output) {
+  if (m_system) return;
+  auto system = std::make_unique<AudioSystem>();
+  if (!system->Init(m_soundAndChannelLimit, output)) return;
+  Start(std::move(system));
+}
+
+void AudioManager::Start(std::unique_ptr<AudioSystem> system) {
+  system->Set3DSettings(1.0f, 1.0f, 1.0f);
+  m_system = std::move(system);
+  ReleaseChannels();
+  m_slots.assign(static_cast<size_t>(m_soundAndChannelLimit), ChannelSlot{});
+  for (uint32_t index = 0; index < m_slots.size(); ++index) {
+    m_freeSlots.push_back(index);
+    m_slots[index].m_node = std::prev(m_freeSlots.end());
+  }
+}
+
+void AudioManager::Shutdown() {
+  if (!m_system) return;
+  ReleaseChannels();
+  m_reverbs.clear();  // the zones go with the system
+  m_system->Release();
+  m_system.reset();
+  m_loadedSounds.clear();
+}
+
+void AudioManager::Update() {
+  if (!m_system) return;
+  for (const auto& [reverberator, zone] : m_reverbs) {
+    if (const std::optional<glm::vec3> position = reverberator->GetPosition())
+      zone.Set3DAttributes(*position, reverberator->m_minDistance, reverberator->m_maxDistance);
+  }
+  m_system->Update();
+  Reclaim();
+}
+
+void AudioManager::Reclaim() {
+  for (auto node = m_playingSlots.begin(); node != m_playingSlots.end();) {
+    ChannelSlot& slot = m_slots[*node];
+    auto next = std::next(node);
+    if (!slot.m_channel.IsPlaying()) {
+      m_freeSlots.splice(m_freeSlots.end(), m_playingSlots, node);
+      slot.m_inPlayingList = false;
+      slot.m_generation = 0;
+    }
+    node = next;
+  }
+}
+
+std::shared_ptr<AudioSound> AudioManager::CreateSound(const std::string& path) {
+  return m_system ? m_system->CreateSound(path, true) : nullptr;
+}
+
+bool AudioManager::AdmitLoadedSound(const AudioSound* sound) {
+  if (!m_system || !sound) return false;
+  if (m_loadedSounds.count(sound)) return true;
+  if (GetLoadedSoundCount() >= m_soundAndChannelLimit) return false;
+  m_loadedSounds.insert(sound);
+  return true;
+}
+
+SlotHandle AudioManager::PlaySound(const std::shared_ptr<const AudioSound>& sound, bool paused) {
+  if (!m_system || !sound || m_freeSlots.empty()) return SlotHandle{};
+  const uint32_t index = m_freeSlots.front();
+  ChannelSlot& slot = m_slots[index];
+  slot.m_channel = m_system->PlaySound(sound, paused);
+  if (!slot.HasChannel()) return SlotHandle{};
+  slot.m_volume = 1.0f;
+  slot.ApplyPaused(paused);
+  slot.ApplyLooping(false);
+  m_playingSlots.splice(m_playingSlots.end(), m_freeSlots, slot.m_node);
+  slot.m_inPlayingList = true;
+  if (++m_lastGeneration == 0) ++m_lastGeneration;
+  slot.m_generation = m_lastGeneration;
+  return SlotHandle{index, slot.m_generation};
+}
+
+ChannelSlot* AudioManager::GetSlot(SlotHandle slot) {
+  if (!slot || slot.index >= m_slots.size()) return nullptr;
+  ChannelSlot& record = m_slots[slot.index];
+  return record.m_generation == slot.generation ? &record : nullptr;
+}
+
+void AudioManager::StopChannel(SlotHandle handle) {
+  ChannelSlot* slot = GetSlot(handle);
+  if (!m_system || !slot || !slot->HasChannel()) return;
+  slot->m_channel.Stop();
+  if (slot->m_inPlayingList) {
+    m_freeSlots.splice(m_freeSlots.begin(), m_playingSlots, slot->m_node);
+    slot->m_inPlayingList = false;
+  }
+  slot->m_generation = 0;
+}
+
+void AudioManager::ReleaseChannels() {
+  if (!m_system) return;
+  // Every playing slot holds a channel, so each stop takes one slot off the playing list.
+  while (!m_playingSlots.empty()) {
+    const uint32_t index = m_playingSlots.front();
+    StopChannel(SlotHandle{index, m_slots[index].m_generation});
+  }
+  m_freeSlots.clear();
+  m_slots.clear();
+}
+
+void AudioManager::AddReverb(const Reverberator* reverberator) {
+  if (!reverberator || !m_system || m_reverbs.count(reverberator)) return;
+  const ReverbZone zone = m_system->CreateReverb3D();
+  if (!zone) return;
+  zone.SetProperties(ReverbProperties::Generic());
+  m_reverbs.emplace(reverberator, zone);
+}
+
+void AudioManager::RemoveReverb(const Reverberator* reverberator) {
+  const auto entry = m_reverbs.find(reverberator);
+  if (entry == m_reverbs.end()) return;
+  entry->second.Release();
+  m_reverbs.erase(entry);
+}

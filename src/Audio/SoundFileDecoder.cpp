@@ -1,0 +1,68 @@
+#include "Audio/SoundFileDecoder.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct SndFileCloser {
+  void operator()(SNDFILE* file) const { sf_close(file); }
+};
+
+int16_t ToPcm16(float value) {
+  const float clamped = std::clamp(value, -1.0f, 1.0f);
+  return static_cast<int16_t>(std::lround(clamped * 32767.0f));
+}
+
+}  // namespace
+
+std::optional<DecodedSound> SoundFileDecoder::Decode(const std::string& path, bool mono, std::string& error) {
+  SF_INFO info{};
+  std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+  if (!file) {
+    error = sf_strerror(nullptr);
+    return std::nullopt;
+  }
+  if (info.channels <= 0 || info.samplerate <= 0) {
+    error = "the file holds no audio";
+    return std::nullopt;
+  }
+
+  DecodedSound sound;
+  sound.sampleRate = info.samplerate;
+  const int inChannels = info.channels;
+  sound.channels = mono ? 1 : std::min(inChannels, 2);
+  if (info.frames > 0) sound.samples.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(sound.channels));
+
+  // Decode in blocks, so that a long piece of music never sits in memory twice.
+  constexpr sf_count_t kBlockFrames = 4096;
+  std::vector<float> block(static_cast<size_t>(kBlockFrames) * static_cast<size_t>(inChannels));
+  sf_count_t framesRead = 0;
+  while ((framesRead = sf_readf_float(file.get(), block.data(), kBlockFrames)) > 0) {
+    for (sf_count_t frame = 0; frame < framesRead; ++frame) {
+      const float* in = &block[static_cast<size_t>(frame) * static_cast<size_t>(inChannels)];
+      if (sound.channels == inChannels) {
+        for (int c = 0; c < inChannels; ++c) sound.samples.push_back(ToPcm16(in[c]));
+      } else if (sound.channels == 1) {
+        float sum = 0.0f;
+        for (int c = 0; c < inChannels; ++c) sum += in[c];
+        sound.samples.push_back(ToPcm16(sum / static_cast<float>(inChannels)));
+      } else {
+        // More than two channels into stereo: even channels left, odd channels right.
+        float left = 0.0f, right = 0.0f;
+        for (int c = 0; c < inChannels; ++c) (c % 2 == 0 ? left : right) += in[c];
+        sound.samples.push_back(ToPcm16(left / static_cast<float>((inChannels + 1) / 2)));
+        sound.samples.push_back(ToPcm16(right / static_cast<float>(inChannels / 2)));
+      }
+    }
+    sound.frames += framesRead;
+  }
+  if (sound.frames == 0) {
+    error = "the file holds no audio";
+    return std::nullopt;
+  }
+  return sound;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Graphics/Viewport.h"
+
+struct GLFWwindow;
+struct GLFWmonitor;
+
+// The program's one GLFW window with its OpenGL 4.4 core context, its stored size and windowed position,
+// fullscreen switching and the named split-screen viewports "Player0" to "Player3".
+class Window {
+ public:
+  // A screen rectangle, for choosing the monitor a window is on.
+  struct Rect {
+    int x, y, width, height;
+  };
+
+  // The program's window (not yet open until Initialize).
+  static Window& GetInstance();
+
+  // Opens the 1920 by 1080 window "Torvaline" with its context, icon, GLEW, the shadow depth target and the
+  // start-up drawing state. A failure to open the window or load OpenGL is logged and stops the program.
+  void Initialize();
+  // Destroys the window and terminates GLFW; no GL call is made afterwards.
+  void Shutdown();
+
+  // Switches to fullscreen on the monitor holding most of the window, or back to windowed at the stored
+  // position; nothing happens when the window is already in that state.
+  void SetFullscreen(bool on);
+  // Stores and applies a new size, keeping the fullscreen state, and lays out the viewports again.
+  void Resize(unsigned int width, unsigned int height);
+  // Split-screen layout for 1 to 4 players over the window (0 counts as 1; 5 or more leaves no viewport).
+  void SetupViewports(unsigned int playerCount);
+  // One whole-window viewport under name (network games).
+  void SetSingleViewport(const std::string& name);
+  // The viewport of that name, changeable in place. A name not in the layout is logged and gets a zero
+  // rectangle that belongs to no layout (the map is never added to by a lookup).
+  Viewport& GetViewport(const std::string& name);
+  // Every viewport by name, in name order.
+  const std::map<std::string, Viewport>& GetViewports() const { return m_viewports; }
+
+  // The viewports for playerCount players over a w by h surface.
+  static std::map<std::string, Viewport> LayoutViewports(unsigned int width, unsigned int height,
+                                                         unsigned int playerCount);
+  // Index of the monitor that overlaps window most (ties keep the earlier one), -1 when none overlaps.
+  static int PickMonitor(const Rect& window, const std::vector<Rect>& monitors);
+  // The connected monitor that overlaps window most, or null.
+  static GLFWmonitor* FindMonitor(GLFWwindow* window);
+
+  // GLFW callbacks: remember the windowed position, tell the focus listener, and lay out the viewports for a
+  // new framebuffer size (a zero size, a minimised window, changes nothing).
+  static void OnWindowPos(GLFWwindow* window, int x, int y);
+  static void OnFocus(GLFWwindow* window, int focused);
+  static void OnFramebufferSize(GLFWwindow* window, int width, int height);
+
+  // Called with true or false when the window gains or loses the focus (the audio layer mutes and restores
+  // its sounds); one listener, replaced by the next.
+  void SetFocusListener(std::function<void(bool focused)> listener) { m_focusListener = std::move(listener); }
+  // Called after the viewports were laid out again for a new size (Resize, the framebuffer-size callback), so
+  // that cameras and off-screen targets can follow; one listener, replaced by the next.
+  void SetResizeListener(std::function<void()> listener) { m_resizeListener = std::move(listener); }
+
+  // The GLFW window, null before Initialize.
+  GLFWwindow* GetHandle() const { return m_window; }
+  // Whether the window is fullscreen (has a monitor).
+  bool IsFullscreen() const;
+  // The current framebuffer size in pixels, (0, 0) before Initialize.
+  std::pair<unsigned int, unsigned int> GetFramebufferSize() const;
+  // The stored window size.
+  unsigned int GetWidth() const { return m_width; }
+  unsigned int GetHeight() const { return m_height; }
+
+  // The shadow depth target made by Initialize (the Renderer reads them; nothing draws into it yet).
+  unsigned int GetShadowFramebuffer() const { return m_shadowFramebuffer; }
+  unsigned int GetShadowDepthTexture() const { return m_shadowDepthTexture; }
+  // Width and height of the shadow depth texture.
+  static constexpr unsigned int kShadowSize = 1024;
+
+  // The swap interval applied after each fullscreen switch (1 when true).
+  bool vsync = true;
+
+ private:
+  Window() = default;
+  // Lays out the viewports again after a size change, as the last layout request asked.
+  void RelayoutViewports();
+
+  std::map<std::string, Viewport> m_viewports;
+  Viewport m_missingViewport{0, 0, 0, 0};
+  GLFWwindow* m_window = nullptr;
+  unsigned int m_width = 1920;
+  unsigned int m_height = 1080;
+  int m_x = 0;
+  int m_y = 0;
+  // The last layout asked for: a player count, or one named viewport when m_singleViewport is set.
+  unsigned int m_playerCount = 1;
+  bool m_singleViewport = false;
+  unsigned int m_shadowFramebuffer = 0;
+  unsigned int m_shadowDepthTexture = 0;
+  std::function<void(bool)> m_focusListener;
+  std::function<void()> m_resizeListener;
+};

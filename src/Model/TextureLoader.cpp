@@ -1,0 +1,89 @@
+#include "Model/TextureLoader.h"
+
+#include <GL/glew.h>
+
+#include "Core/Log.h"
+#include "Model/Image.h"
+
+namespace {
+// Decoded rows are tightly packed; GL's default row alignment of 4 would shear 1- and 3-channel images
+// of odd widths and read past the end of the pixels.
+class TightRowAlignment {
+ public:
+  TightRowAlignment() {
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &m_previous);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  }
+  ~TightRowAlignment() { glPixelStorei(GL_UNPACK_ALIGNMENT, m_previous); }
+  TightRowAlignment(const TightRowAlignment&) = delete;
+  TightRowAlignment& operator=(const TightRowAlignment&) = delete;
+
+ private:
+  GLint m_previous = 4;
+};
+
+GLenum FormatOf(int channels) {
+  switch (channels) {
+    case 1: return GL_RED;
+    case 3: return GL_RGB;
+    default: return GL_RGBA;
+  }
+}
+}  // namespace
+
+void UploadBoundTexture2D(const Image& image) {
+  const Image* upload = &image;
+  Image rgba;
+  if (image.channels == 2) {
+    rgba = image.ToRgba();
+    upload = &rgba;
+  }
+  const GLenum format = FormatOf(upload->channels);
+  {
+    TightRowAlignment alignment;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), upload->width, upload->height, 0, format,
+                 GL_UNSIGNED_BYTE, upload->pixels.data());
+  }
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void LoadTexture(const std::string& fileName, std::uint32_t& name) {
+  glGenTextures(1, &name);
+  const auto image = Image::Load(fileName);
+  if (!image) {
+    Log::CoreError("Texture \"" + fileName + "\" could not be opened or decoded");
+    return;
+  }
+  if (image->channels == 2) Log::CoreWarn("Texture \"" + fileName + "\" has 2 channels; loaded as grey and alpha");
+  glBindTexture(GL_TEXTURE_2D, name);
+  UploadBoundTexture2D(*image);
+}
+
+void LoadCubemap(const std::string& prefix, std::uint32_t& name) {
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+  TightRowAlignment alignment;
+  for (int face = 0; face < 6; ++face) {
+    const std::string fileName = prefix + std::to_string(face) + ".png";
+    const auto image = Image::Load(fileName);
+    if (!image) {
+      Log::CoreError("Cube map face \"" + fileName + "\" could not be opened or decoded");
+      continue;
+    }
+    if (image->width != image->height)
+      Log::CoreWarn("Cube map face \"" + fileName + "\" is not square; the sky will not show");
+    // Every face goes up as RGBA: faces must share one format, and grey faces must not be over-read.
+    const Image rgba = image->channels == 4 ? *image : image->ToRgba();
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA, rgba.width, rgba.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.pixels.data());
+  }
+}

@@ -1,0 +1,97 @@
+#include "Resources/ResourceMgr.h"
+
+#include <filesystem>
+
+#include "Core/Log.h"
+#include "Model/Mesh.h"
+#include "Model/Texture.h"
+#include "Resources/ListFilesRecursive.h"
+#include "Resources/TResourceImporter.h"
+
+ResourceMgr& ResourceMgr::GetInstance() {
+  static ResourceMgr instance;
+  return instance;
+}
+
+ResourceMgr::ResourceMgr() {
+  RegisterTypeName<Texture>("Texture");
+  RegisterTypeName<Mesh>("Mesh");
+}
+
+void ResourceMgr::RegisterImporters() {
+  const char* textureExtensions[] = {".png", ".PNG", ".bmp", ".jpg", ".JPG", ".tga"};
+  for (const char* extension : textureExtensions)
+    RegisterImporter("Texture", extension, std::make_unique<TResourceImporter<Texture>>());
+  RegisterImporter("Mesh", ".obj", std::make_unique<TResourceImporter<Mesh>>());
+}
+
+void ResourceMgr::RegisterImporter(const std::string& typeName, const std::string& extension,
+                                   std::unique_ptr<IResourceImporter> importer) {
+  if (!importer) return;
+  if (extension.empty() || extension.rfind('.') != 0)
+    Log::Fatal("ResourceMgr: malformed extension \"" + extension + "\" for type \"" + typeName + "\"");
+  ImporterMap& importers = m_importers[typeName];
+  if (importers.count(extension) != 0)
+    Log::Fatal("ResourceMgr: a second importer for \"" + extension + "\" of type \"" + typeName + "\"");
+  importers[extension] = std::move(importer);
+}
+
+std::string ResourceMgr::ExtensionOf(const std::string& path) {
+  return std::filesystem::path(path).extension().string();
+}
+
+void ResourceMgr::LoadResource(const std::string& typeName, const std::string& path) {
+  const auto importers = m_importers.find(typeName);
+  const std::string extension = ExtensionOf(path);
+  IResourceImporter* importer = nullptr;
+  if (importers != m_importers.end()) {
+    const auto found = importers->second.find(extension);
+    if (found != importers->second.end()) importer = found->second.get();
+  }
+  if (!importer) {
+    if (m_refused.insert({typeName, path}).second)
+      Log::CoreWarn("No " + typeName + " importer for \"" + path + "\"; it is not loaded");
+    return;
+  }
+  ResourceMap& resources = m_resources[typeName];
+  if (resources.count(path) != 0) return;
+  resources[path] = std::shared_ptr<IResource>(importer->Import(path));
+}
+
+std::weak_ptr<IResource> ResourceMgr::GetResource(const std::string& typeName, const std::string& path) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto type = m_resources.find(typeName);
+    if (type != m_resources.end()) {
+      const auto found = type->second.find(path);
+      if (found != type->second.end()) return found->second;
+    }
+    if (attempt == 0) LoadResource(typeName, path);
+  }
+  return {};
+}
+
+bool ResourceMgr::IsSupported(const std::string& typeName, const std::string& path) const {
+  const auto importers = m_importers.find(typeName);
+  return importers != m_importers.end() && importers->second.count(ExtensionOf(path)) != 0;
+}
+
+void ResourceMgr::PreloadFolder(const std::string& folder, const std::string& typeName) {
+  for (const std::string& path : ListFilesRecursive(folder)) LoadResource(typeName, path);
+}
+
+void ResourceMgr::PreloadSounds() {
+  PreloadFolder("data/music/", "Sound");
+  PreloadFolder("data/sfx/", "Sound");
+}
+
+void ResourceMgr::PreloadAll() {
+  PreloadSounds();
+  PreloadFolder("data/textures/", "Texture");
+  PreloadFolder("data/meshes/", "Mesh");
+}
+
+const ResourceMgr::ResourceMap& ResourceMgr::GetManager(const std::string& typeName) const {
+  static const ResourceMap none;
+  const auto found = m_resources.find(typeName);
+  return found != m_resources.end() ? found->second : none;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Model/Mesh.h"
+#include "Model/Texture.h"
+#include "Resources/IResourceImporter.h"
+#include "Resources/TResource.h"
+
+// The importer of one payload type. The audio layer adds its own specialisation for Sound.
+template <typename T>
+class TResourceImporter;
+
+// Decodes an image and uploads it as a mipmapped 2D texture. Without a current GL context (tools, headless
+// tests) the image is only decoded and the payload's id stays 0.
+template <>
+class TResourceImporter<Texture> : public IResourceImporter {
+ public:
+  std::unique_ptr<IResource> Import(const std::string& path) override;
+  // Deletes the GL texture made by the last import.
+  void Release() override;
+
+ private:
+  std::uint32_t m_lastTexture = 0;
+};
+
+// Reads a mesh file through Assimp (triangulated) into a Mesh; needs no GL context.
+template <>
+class TResourceImporter<Mesh> : public IResourceImporter {
+ public:
+  std::unique_ptr<IResource> Import(const std::string& path) override;
+  void Release() override {}
+};

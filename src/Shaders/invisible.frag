@@ -1,0 +1,6 @@
+#version 440 core
+out vec4 fragColour;
+
+void main() {
+  discard;
+}

@@ -1,0 +1,52 @@
+#include "support/FrameCapture.h"
+
+FrameCapture::FrameCapture(int width, int height) : m_width(width), m_height(height) {
+  glGenRenderbuffers(1, &m_colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &m_depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &m_multisampled);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_multisampled);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+
+  glGenRenderbuffers(1, &m_resolvedColour);
+  glBindRenderbuffer(GL_RENDERBUFFER, m_resolvedColour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenFramebuffers(1, &m_resolved);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_resolved);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolvedColour);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+FrameCapture::~FrameCapture() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const GLuint framebuffers[] = {m_multisampled, m_resolved};
+  const GLuint renderbuffers[] = {m_colour, m_depth, m_resolvedColour};
+  glDeleteFramebuffers(2, framebuffers);
+  glDeleteRenderbuffers(3, renderbuffers);
+}
+
+void FrameCapture::Bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, m_multisampled);
+  glViewport(0, 0, m_width, m_height);
+}
+
+void FrameCapture::Read() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m_multisampled);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved);
+  glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolved);
+  m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::array<std::uint8_t, 4> FrameCapture::Pixel(int x, int y) const {
+  const size_t at = (static_cast<size_t>(y) * m_width + x) * 4;
+  return {m_pixels[at], m_pixels[at + 1], m_pixels[at + 2], m_pixels[at + 3]};
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <GL/glew.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// An off-screen, 4x multisampled colour and depth target of a fixed size, for drawing in tests and reading
+// the pixels back. Multisampled pixels cannot be read directly: Read resolves them into a single-sample
+// framebuffer first. Needs a current GL context.
+class FrameCapture {
+ public:
+  FrameCapture(int width, int height);
+  ~FrameCapture();
+  FrameCapture(const FrameCapture&) = delete;
+  FrameCapture& operator=(const FrameCapture&) = delete;
+
+  // Binds the target for drawing with a viewport over all of it.
+  void Bind() const;
+  // Resolves and reads the whole target; later Pixel calls look at this copy.
+  void Read();
+  // The RGBA bytes of pixel (x, y) of the last Read, origin at the bottom left.
+  std::array<std::uint8_t, 4> Pixel(int x, int y) const;
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+
+ private:
+  int m_width, m_height;
+  GLuint m_multisampled = 0, m_colour = 0, m_depth = 0;
+  GLuint m_resolved = 0, m_resolvedColour = 0;
+  std::vector<std::uint8_t> m_pixels;
+};
