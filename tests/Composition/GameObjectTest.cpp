@@ -11,6 +11,7 @@
 #include "support/ObjectModelFixture.h"
 #include "support/SceneFileFixture.h"
 
+
 using GameObjectTest = ObjectModelTest;
 
 TEST_F(GameObjectTest, AddChildRefusals) {
@@ -296,11 +297,11 @@ const char* const kSavedBuoy =
     "        },\n"
     "        {\n"
     "            \"Rtti Type\": \"RigidBody\",\n"
-    "            \"drag\": 9.999999747378752e-05,\n"
+    "            \"drag\": 0.25,\n"
     "            \"ignoregravity\": false,\n"
-    "            \"invmass\": 1.0,\n"
-    "            \"rbstate\": 0,\n"
-    "            \"restitution\": 0.8999999761581421\n"
+    "            \"invmass\": 0.5,\n"
+    "            \"rbstate\": 2,\n"
+    "            \"restitution\": 0.5\n"
     "        }\n"
     "    ],\n"
     "    \"Name\": \"Buoy\",\n"
@@ -314,6 +315,11 @@ TEST_F(GameObjectFileTest, SavedArchetypeTextAndItsReload) {
   auto* bell = Attach<KeyedComp>(buoy, "KeyedComp");
   bell->label = "bell";
   bell->count = 3;
+  auto* body = Attach<RigidBody>(buoy, "RigidBody");
+  body->m_invMass = 0.5f;
+  body->m_drag = 0.25f;
+  body->m_restitution = 0.5f;
+  body->m_state = RigidBodyState::Dynamic;
   buoy->AddChild(MakeObject("Lamp", level));
   FakeBox box;
   box.halfSize = {1.0f, 2.0f, 0.1f};
@@ -326,8 +332,9 @@ TEST_F(GameObjectFileTest, SavedArchetypeTextAndItsReload) {
   GameObject* loaded = MakeObject("before", level);
   ASSERT_TRUE(loaded->LoadFromFile(path));
   EXPECT_EQ(loaded->name, "Buoy");
-  // The first volume gave the object a static body, which is saved and read back with it.
   ASSERT_EQ(loaded->components.size(), 2u);
+  EXPECT_EQ(CollisionSystem::GetInstance().m_dynamicObjects, (std::vector<GameObject*>{buoy, loaded}))
+      << "the body's state is read before the first volume files the object";
   auto* loadedBell = loaded->GetComponent<KeyedComp>();
   ASSERT_NE(loadedBell, nullptr);
   EXPECT_EQ(loadedBell->owner, loaded);
@@ -353,30 +360,32 @@ TEST_F(GameObjectFileTest, StructureOfReadObjects) {
   struct Case {
     const char* name;
     const char* json;
-    std::function<void(const GameObject&)> check;
+    std::function<void(GameObject&)> check;
   };
   const Case cases[] = {
       {"only a type and a name", R"({"Rtti Type": "GameObject", "Name": "Rock"})",
-       [](const GameObject& object) {
+       [](GameObject& object) {
          EXPECT_EQ(object.name, "Rock");
          EXPECT_TRUE(object.components.empty());
          EXPECT_TRUE(object.children.empty());
          EXPECT_TRUE(object.boundingVolumes.empty());
        }},
       {"no name keeps Unnamed", R"({"Rtti Type": "GameObject"})",
-       [](const GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
+       [](GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
       {"a name that is not a string is ignored", R"({"Name": 5})",
-       [](const GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
-      {"a type listed twice gives two components",
-       R"({"Components": [{"Rtti Type": "KeyedComp", "count": 1}, {"Rtti Type": "KeyedComp", "count": 2}]})",
-       [](const GameObject& object) {
+       [](GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
+      {"Transform listed twice gives two",
+       R"({"Components": [{"Rtti Type": "Transform", "pos": {"x": 1, "y": 0, "z": 0}},
+                          {"Rtti Type": "Transform", "pos": {"x": 2, "y": 0, "z": 0}}]})",
+       [](GameObject& object) {
          ASSERT_EQ(object.components.size(), 2u);
-         EXPECT_EQ(dynamic_cast<KeyedComp&>(*object.components[0]).count, 1);
-         EXPECT_EQ(dynamic_cast<KeyedComp&>(*object.components[1]).count, 2);
+         EXPECT_EQ(dynamic_cast<Transform&>(*object.components[0]).position.x, 1.0f);
+         EXPECT_EQ(dynamic_cast<Transform&>(*object.components[1]).position.x, 2.0f);
+         EXPECT_EQ(object.components[1]->owner, &object);
        }},
       {"a child whose type says Space is a GameObject",
        R"({"Children": [{"Rtti Type": "Space", "Name": "mast", "Children": [{"Name": "flag"}]}]})",
-       [](const GameObject& object) {
+       [](GameObject& object) {
          ASSERT_EQ(object.children.size(), 1u);
          const GameObject* mast = object.children[0];
          EXPECT_EQ(GetCleanTypeName(typeid(*mast)), "GameObject");
@@ -387,15 +396,23 @@ TEST_F(GameObjectFileTest, StructureOfReadObjects) {
          EXPECT_EQ(Names(object.space->objects), (std::vector<std::string>{"Unnamed", "mast", "flag"}));
        }},
       {"a volume without group and updatable is a solid fixed one", R"({"BVs": [{"Rtti Type": "FakeBox"}]})",
-       [](const GameObject& object) {
+       [](GameObject& object) {
          ASSERT_EQ(object.boundingVolumes.size(), 1u);
          EXPECT_EQ(object.boundingVolumes[0].collisionGroup, SOLID);
          EXPECT_FALSE(object.boundingVolumes[0].updatable);
          EXPECT_EQ(dynamic_cast<FakeBox&>(*object.boundingVolumes[0].volume).halfSize, glm::vec3(0.5f));
+         EXPECT_EQ(CollisionSystem::GetInstance().m_staticObjects, std::vector<GameObject*>{&object});
+       }},
+      {"a dynamic body read before the volumes files the object as dynamic",
+       R"({"BVs": [{"Rtti Type": "FakeBox"}], "Components": [{"Rtti Type": "RigidBody", "rbstate": 2}]})",
+       [](GameObject& object) {
+         EXPECT_EQ(object.components.size(), 1u);
+         EXPECT_EQ(CollisionSystem::GetInstance().m_dynamicObjects, std::vector<GameObject*>{&object});
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    CollisionSystem::GetInstance().ClearLists();
     GameObject* object = MakeObject("Unnamed", MakeSpace());
     nlohmann::json value = nlohmann::json::parse(c.json);
     object->FromJson(value);

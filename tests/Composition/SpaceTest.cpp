@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "Composition/Transform.h"
 #include "Physics/SphereVolume.h"
 #include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
@@ -235,4 +236,42 @@ TEST_F(SpaceFileTest, SavedSpaceWritesRootsWithChildrenInside) {
   nlohmann::json emptyValue;
   empty->ToJson(emptyValue);
   EXPECT_EQ(emptyValue, nlohmann::json::parse(R"({"Name": "empty"})"));
+}
+
+TEST_F(SpaceFileTest, SpawnPlacementReplacesTheArchetypesTransformUnlessItIsTheDefault) {
+  struct Case {
+    const char* name;
+    SpawnTransform spawn;
+    glm::vec3 position, rotation, scale;
+  };
+  const glm::vec3 storedPosition{1.0f, 2.0f, 3.0f}, storedRotation{0.0f, 45.0f, 0.0f}, storedScale{2.0f, 2.0f, 2.0f};
+  SpawnTransform moved;
+  moved.position = {5.0f, 0.0f, 0.0f};
+  SpawnTransform full;
+  full.position = {-1.0f, 0.5f, 4.0f};
+  full.rotation = {10.0f, 20.0f, 30.0f};
+  full.scale = {0.5f, 1.0f, 3.0f};
+  const Case cases[] = {
+      {"default keeps the archetype's values", SpawnTransform(), storedPosition, storedRotation, storedScale},
+      {"a position alone also resets rotation and scale", moved, {5.0f, 0.0f, 0.0f}, glm::vec3(0.0f), glm::vec3(1.0f)},
+      {"all three", full, full.position, full.rotation, full.scale},
+  };
+  const std::string path = Write("Buoy.json", R"({"Name": "Buoy", "Components": [{"Rtti Type": "Transform",
+      "pos": {"x": 1, "y": 2, "z": 3}, "rot": {"x": 0, "y": 45, "z": 0}, "scale": {"x": 2, "y": 2, "z": 2}}]})");
+  Space* level = MakeSpace();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* buoy = level->CreateObject(path, c.spawn);
+    auto* transform = buoy->GetComponent<Transform>();
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->position, c.position);
+    EXPECT_EQ(transform->rotation, c.rotation);
+    EXPECT_EQ(transform->scale, c.scale);
+  }
+
+  // An archetype without a Transform is spawned unplaced.
+  const std::string bare = Write("Bare.json", R"({"Name": "Bare"})");
+  GameObject* plain = level->CreateObject(bare, full);
+  EXPECT_EQ(plain->GetComponent<Transform>(), nullptr);
+  EXPECT_TRUE(plain->components.empty());
 }
