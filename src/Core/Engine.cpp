@@ -4,8 +4,11 @@
 #include <GLFW/glfw3.h>
 
 #include <memory>
+#include <string>
 
 #include "Audio/AudioManager.h"
+#include "Composition/Scene.h"
+#include "Core/EditorLevel.h"
 #include "Core/Factory.h"
 #include "Core/FrameTimer.h"
 #include "Core/GameStateManager.h"
@@ -14,6 +17,7 @@
 #include "Gameplay/GameManager.h"
 #include "Graphics/Window.h"
 #include "Model/Image.h"
+#include "Physics/RigidBody/PhysicsWorld.h"
 #include "Resources/ResourceMgr.h"
 
 namespace {
@@ -30,6 +34,9 @@ void Engine::Startup() {
   AudioManager::GetInstance().StartUp();
   Factory::GetInstance().RegisterTypes();
   ResourceMgr::GetInstance().RegisterImporters();
+  Scene::GetInstance().SetPreloadFunction([](const std::string& typeName, const std::string& path) {
+    ResourceMgr::GetInstance().LoadResource(typeName, path);
+  });
   // The window icon was decoded upright before this point; everything from here on is flipped for OpenGL.
   Image::SetFlipVerticallyOnLoad(true);
   FrameTimer::GetInstance().Start();
@@ -59,6 +66,8 @@ void Engine::RunFrame() {
   ClearToBlack();
   GameStateManager& states = GameStateManager::GetInstance();
   states.Update();
+  // The editor holds the scene still: no physics steps outside play.
+  if (!states.CurrentIs<EditorLevel>()) PhysicsWorld::GetInstance().Step(FrameTimer::GetInstance().rawDt());
   glfwSwapBuffers(Window::GetInstance().GetHandle());
 }
 

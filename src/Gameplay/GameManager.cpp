@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Composition/JsonHelpers.h"
+#include "Composition/Scene.h"
 #include "Graphics/Window.h"
 
 namespace {
@@ -33,7 +34,14 @@ const nlohmann::json& Lookup(const nlohmann::json& object, const std::string& ke
 }  // namespace
 
 GameManager& GameManager::GetInstance() {
-  static GameManager* instance = new GameManager();  // read by other singletons until the very end
+  static GameManager* instance = [] {
+    auto* match = new GameManager();  // read by other singletons until the very end
+    // The scene's top-level object carries the spawn layout; only the match manager reads and writes it.
+    Scene::GetInstance().SetKeySection(
+        "GameManager", [match](nlohmann::json& topLevel) { match->LoadLayout(topLevel); },
+        [match](nlohmann::json& topLevel) { match->SaveLayout(topLevel); });
+    return match;
+  }();
   return *instance;
 }
 

@@ -21,7 +21,8 @@ class GameManager {
   // Number of default cameras of the menu screens.
   static constexpr int kDefaultCameraCount = 5;
 
-  // The match manager, made on first use and kept until exit.
+  // The match manager, made on first use and kept until exit; from then on every scene read or written
+  // carries its spawn layout.
   static GameManager& GetInstance();
 
   // Every member at its default, and one whole-window viewport "Player0". The game uses GetInstance.

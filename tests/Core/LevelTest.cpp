@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -139,5 +141,32 @@ TEST_F(LevelTest, ShutdownDestroysEverySpace) {
   Level level("Harbour.json");
   level.Shutdown();
   EXPECT_TRUE(Scene::GetInstance().spaces.empty());
+}
+}  // namespace
+
+namespace {
+// Collects the mesh path of every Model component anywhere in a scene file.
+void CollectMeshPaths(const nlohmann::json& value, std::vector<std::string>& paths) {
+  if (value.is_object()) {
+    if (value.value("Rtti Type", "") == "Model") paths.push_back(value.value("path", ""));
+    for (const auto& item : value.items()) CollectMeshPaths(item.value(), paths);
+  } else if (value.is_array()) {
+    for (const auto& element : value) CollectMeshPaths(element, paths);
+  }
+}
+
+TEST(ShippedScenesTest, TheSplashAndTheMainMenuDrawMeshesThatExist) {
+  for (const char* sceneName : {"Velquor.json", "MainMenu.json"}) {
+    SCOPED_TRACE(sceneName);
+    std::ifstream file(std::string("data/scenes/") + sceneName);
+    ASSERT_TRUE(file.is_open());
+    const nlohmann::json scene = nlohmann::json::parse(file);
+    EXPECT_EQ(scene.value("Rtti Type", ""), "Scene");
+    EXPECT_TRUE(scene.contains("Camera_Position"));
+    std::vector<std::string> meshes;
+    CollectMeshPaths(scene, meshes);
+    EXPECT_FALSE(meshes.empty());
+    for (const std::string& mesh : meshes) EXPECT_TRUE(std::filesystem::is_regular_file(mesh)) << mesh;
+  }
 }
 }  // namespace

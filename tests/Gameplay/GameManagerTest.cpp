@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Composition/Scene.h"
 #include "Graphics/Window.h"
+#include "support/ObjectModelFixture.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 void ExpectVec3(const glm::vec3& actual, const glm::vec3& expected) {
@@ -139,5 +143,41 @@ TEST(GameManagerTest, PlayersAreKeptByNameAndOverwrittenWhole) {
 
   match.ClearPlayers();
   EXPECT_TRUE(match.m_players.empty());
+}
+
+using GameManagerSceneTest = ObjectModelTest;
+
+TEST_F(GameManagerSceneTest, TheSceneFileCarriesTheLayoutOfTheGameManager) {
+  GameManager& match = GameManager::GetInstance();
+  const GameManager defaults;
+  ScratchFolder folder;
+  const std::string arena = folder.Write("Arena.json", R"({
+      "Name": "Arena",
+      "PlayerPosition3": {"x": 10.0, "y": 2.0, "z": -30.0},
+      "PlayerRotation1": {"x": 0.0, "y": 270.0, "z": 0.0},
+      "GenericChaliceHeight": 20.0,
+      "Chalice3p2": {"x": -50.0, "y": 0.0, "z": 60.0},
+      "Spaces": [{"Name": "level"}]})");
+
+  ASSERT_TRUE(Scene::GetInstance().LoadFromFile(arena));
+  ExpectVec3(match.m_playerPositions[3], {10.0f, 2.0f, -30.0f});
+  ExpectVec3(match.m_playerRotations[1], {0.0f, 270.0f, 0.0f});
+  ExpectVec3(match.m_chaliceLayout3[2], {-50.0f, 20.0f, 60.0f});
+  ExpectVec3(match.m_chaliceLayout2[0], {400.0f, 20.0f, 0.0f});
+
+  const std::string copy = folder.Path() + "ArenaCopy.json";
+  ASSERT_TRUE(Scene::GetInstance().SaveToFile(copy));
+  nlohmann::json written = nlohmann::json::parse(std::ifstream(copy));
+  nlohmann::json expected = {{"Name", "Arena"}};
+  match.SaveLayout(expected);
+  for (const auto& item : expected.items()) {
+    SCOPED_TRACE(item.key());
+    EXPECT_EQ(written[item.key()], item.value());
+  }
+
+  // Leave the layout as every other test expects it.
+  nlohmann::json restore;
+  defaults.SaveLayout(restore);
+  match.LoadLayout(restore);
 }
 }  // namespace
