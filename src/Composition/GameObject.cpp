@@ -8,6 +8,7 @@
 #include "Core/Log.h"
 #include "Core/TypeName.h"
 #include "Physics/CollisionSystem.h"
+#include "Physics/RigidBody/RigidBody.h"
 
 namespace {
 template <typename T>
@@ -87,6 +88,12 @@ bool GameObject::AddComponent(IComp* component) {
   return true;
 }
 
+bool GameObject::HasComponentNamed(const std::string& typeName) const {
+  for (const IComp* present : components)
+    if (GetCleanTypeName(typeid(*present)) == typeName) return true;
+  return false;
+}
+
 void GameObject::RemoveComponent(IComp* component) {
   const auto found = std::find(components.begin(), components.end(), component);
   if (found == components.end()) return;
@@ -97,6 +104,8 @@ void GameObject::RemoveComponent(IComp* component) {
 void GameObject::AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume, int collisionGroup, bool updatable) {
   ENGINE_ASSERT(volume != nullptr);
   boundingVolumes.push_back({updatable, static_cast<CollisionGroup>(collisionGroup), volume->CopyFor(this)});
+  if (!GetComponent<RigidBody>())
+    AddComponent(dynamic_cast<RigidBody*>(Factory::GetInstance().Create("RigidBody")));
   if (boundingVolumes.size() == 1) CollisionSystem::GetInstance().FileObject(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Composition/IBase.h"
@@ -39,10 +40,13 @@ class GameObject : public IBase, public INameable, public ISerializable {
   // The first component that is a T, null when none.
   template <typename T>
   T* GetComponent() const;
+  // True when a component of the given clean type name is attached.
+  bool HasComponentNamed(const std::string& typeName) const;
   // Destroys component through its type's creator and takes it off the list; unknown pointers are ignored.
   void RemoveComponent(IComp* component);
 
-  // Appends this object's own copy of volume; the first volume files the object with the collision system.
+  // Appends this object's own copy of volume and gives the object a Static RigidBody when it has none. The
+  // first volume files the object with the collision system, as dynamic when its body is Dynamic then.
   void AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume, int collisionGroup, bool updatable);
 
   // The file form is read and written by the scene and archetype reader; these bodies hold no keys yet.

@@ -3,6 +3,8 @@
 #include "Composition/CollisionListener.h"
 #include "Composition/GameObject.h"
 #include "Composition/Space.h"
+#include "Composition/Transform.h"
+#include "Physics/RigidBody/RigidBody.h"
 
 Factory& Factory::GetInstance() {
   static Factory* instance = new Factory();  // lives to the end of the process with every pool
@@ -13,6 +15,8 @@ void Factory::RegisterTypes() {
   // One line a type, in registration order; types the editor does not offer skip AddComponentName.
   Register<Space>("Space");
   Register<GameObject>("GameObject");
+  Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
+  Register<Transform>("Transform");                 AddComponentName<Transform>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
 }
 

@@ -30,3 +30,6 @@ struct BoundingVolumeEntry {
   // The entry is the volume's only long-lived owner.
   std::shared_ptr<BoundingVolume> volume;
 };
+
+// Refits volume to its owner's mesh, at the owner's current rotation and scale.
+void RecomputeBoundingVolume(BoundingVolume& volume);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Physics/RigidBody/RigidBody.h"
 #include "support/ObjectModelFixture.h"
 
 namespace {
@@ -176,13 +177,12 @@ TEST_F(GameObjectTest, FirstVolumeFilesTheObjectOnceAndDestructionUnfilesIt) {
   Space* level = MakeSpace();
   GameObject* rock = MakeObject("rock", level);
   GameObject* ball = MakeObject("ball", level);
-  collisions.SetDynamicTest([ball](const GameObject& object) { return &object == ball; });
+  Attach<RigidBody>(ball, "RigidBody")->m_state = RigidBodyState::Dynamic;
 
   auto volume = std::make_shared<MarkerVolume>();
   rock->AddBoundingVolume(volume, SOLID, false);
   rock->AddBoundingVolume(volume, GHOST, true);
   ball->AddBoundingVolume(volume, GHOST, false);
-  collisions.SetDynamicTest(nullptr);
 
   EXPECT_EQ(collisions.m_staticObjects, std::vector<GameObject*>{rock});
   EXPECT_EQ(collisions.m_dynamicObjects, std::vector<GameObject*>{ball});
@@ -199,4 +199,42 @@ TEST_F(GameObjectTest, FirstVolumeFilesTheObjectOnceAndDestructionUnfilesIt) {
   EXPECT_TRUE(collisions.m_dynamicObjects.empty());
   EXPECT_TRUE(collisions.m_currentContacts.empty()) << "no contact may name a freed object";
   EXPECT_TRUE(collisions.m_previousContacts.empty());
+}
+
+TEST_F(GameObjectTest, FirstVolumeFilesByTheBodyStateThen) {
+  struct Case {
+    const char* name;
+    const char* storedState;  // null: the object has no body before its first volume
+    bool dynamic;
+  };
+  const Case cases[] = {{"no body", nullptr, false},
+                        {"Static", "0", false},
+                        {"Kinematic", "1", false},
+                        {"Dynamic", "2", true},
+                        {"stored 3", "3", false}};
+  CollisionSystem& collisions = CollisionSystem::GetInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    collisions.ClearLists();
+    GameObject* object = MakeObject("hull");
+    if (c.storedState) {
+      nlohmann::json value = {{"rbstate", nlohmann::json::parse(c.storedState)}};
+      Attach<RigidBody>(object, "RigidBody")->FromJson(value);
+    }
+    object->AddBoundingVolume(std::make_shared<MarkerVolume>(), SOLID, false);
+    auto* body = object->GetComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    if (!c.storedState) {
+      EXPECT_EQ(body->m_state, RigidBodyState::Static);
+    }
+    EXPECT_EQ(object->components.size(), 1u);
+    EXPECT_EQ(collisions.m_dynamicObjects.size(), c.dynamic ? 1u : 0u);
+    EXPECT_EQ(collisions.m_staticObjects.size(), c.dynamic ? 0u : 1u);
+
+    // Filing happens once: a later state change and more volumes leave the object where it is.
+    body->m_state = c.dynamic ? RigidBodyState::Static : RigidBodyState::Dynamic;
+    object->AddBoundingVolume(std::make_shared<MarkerVolume>(), SOLID, false);
+    EXPECT_EQ(collisions.m_dynamicObjects.size() + collisions.m_staticObjects.size(), 1u);
+    EXPECT_EQ(collisions.m_dynamicObjects.size(), c.dynamic ? 1u : 0u);
+  }
 }
