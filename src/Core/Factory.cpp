@@ -4,6 +4,9 @@
 #include "Composition/GameObject.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Graphics/Billboard.h"
+#include "Graphics/RenderPlane.h"
+#include "Model/Model.h"
 #include "Physics/RigidBody/RigidBody.h"
 
 Factory& Factory::GetInstance() {
@@ -16,8 +19,11 @@ void Factory::RegisterTypes() {
   Register<Space>("Space");
   Register<GameObject>("GameObject");
   Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
+  Register<Model>("Model");                         AddComponentName<Model>();
   Register<Transform>("Transform");                 AddComponentName<Transform>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
+  Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
 }
 
 IBase* Factory::Create(const std::string& typeName) { return RequireCreator(typeName, "Create").Create(); }
