@@ -1,5 +1,7 @@
 #include "Graphics/RenderPass.h"
 
+#include <GL/glew.h>
+
 #include <string>
 
 #include "Graphics/Window.h"
@@ -12,6 +14,8 @@ const Viewport* FindPlayerViewport(unsigned int playerIndex) {
   return &found->second;
 }
 }  // namespace
+
+RenderPass::RenderPass() { Setup(); }
 
 void RenderPass::Setup() {
   cullFace = GL_BACK;
@@ -63,7 +67,7 @@ void RenderPass::CreateTarget(unsigned int playerIndex) {
   m_targets[playerIndex] = target;
 }
 
-GLuint RenderPass::Render(const std::shared_ptr<Camera>& camera, unsigned int playerIndex, const DrawView& drawView) {
+unsigned int RenderPass::Render(const std::shared_ptr<Camera>& camera, unsigned int playerIndex, const DrawView& drawView) {
   const Viewport* viewport = FindPlayerViewport(playerIndex);
   if (!viewport) return 0;
   const Target* target = GetTarget(playerIndex);
@@ -76,8 +80,8 @@ GLuint RenderPass::Render(const std::shared_ptr<Camera>& camera, unsigned int pl
   const Viewport local(0, 0, target->width, target->height);
   glViewport(0, 0, static_cast<GLsizei>(local.width), static_cast<GLsizei>(local.height));
   glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
-  glClear(clearMask);
-  glCullFace(cullFace);
+  glClear(static_cast<GLbitfield>(clearMask));
+  glCullFace(static_cast<GLenum>(cullFace));
   if (drawView) drawView(camera, local);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return target->colourTexture;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <GL/glew.h>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,16 +15,16 @@ class RenderPass {
  public:
   // One player's target.
   struct Target {
-    GLuint framebuffer = 0;
-    GLuint colourTexture = 0;
-    GLuint depthRenderbuffer = 0;
+    unsigned int framebuffer = 0;
+    unsigned int colourTexture = 0;
+    unsigned int depthRenderbuffer = 0;
     unsigned int width = 0;
     unsigned int height = 0;
   };
   // Draws one view (sky, scene, sea, effects) of camera over the viewport given.
   using DrawView = std::function<void(const std::shared_ptr<Camera>& camera, const Viewport& viewport)>;
 
-  RenderPass() = default;
+  RenderPass();
   // Makes no GL call: at exit the context is already gone.
   ~RenderPass() = default;
   RenderPass(const RenderPass&) = delete;
@@ -40,14 +38,17 @@ class RenderPass {
   // Draws camera's view into player playerIndex's target (made or remade to the viewport's size first),
   // clearing it to green; returns the colour texture, 0 when the player has no viewport. Framebuffer 0 is
   // bound afterwards.
-  GLuint Render(const std::shared_ptr<Camera>& camera, unsigned int playerIndex, const DrawView& drawView);
+  unsigned int Render(const std::shared_ptr<Camera>& camera, unsigned int playerIndex, const DrawView& drawView);
   // Frees every target (a new window size).
   void ReleaseTargets();
   // Player playerIndex's target, or null.
   const Target* GetTarget(unsigned int playerIndex) const;
 
-  GLenum cullFace = GL_BACK;
-  GLbitfield clearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  // GL names and bits kept as plain integers so that this header needs no GL header.
+  // Face culled while the pass draws (GL_BACK after Setup).
+  unsigned int cullFace = 0;
+  // Buffers cleared at the start of each pass (colour and depth after Setup).
+  unsigned int clearMask = 0;
 
  private:
   void Release(Target& target);
