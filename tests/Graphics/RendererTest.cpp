@@ -188,3 +188,35 @@ TEST(RendererLight, LightMatrixLooksFromTheLightAtItsTarget) {
   EXPECT_NEAR(target.y / target.w, 0.0f, 1e-5f);
   EXPECT_GT(target.w, 0.0f);
 }
+
+TEST_F(RendererSceneTest, LightDirectionReachesTheProgramInViewSpace) {
+  // A program that paints the light direction it receives, so the pixel shows the uniform's value.
+  const std::string vertex = m_folder.Write("probe.vert",
+                                            "#version 440 core\nlayout(location = 0) in vec3 aPosition;\n"
+                                            "uniform mat4 M2W;\nuniform mat4 W2C;\nuniform mat4 C2P;\n"
+                                            "void main() { gl_Position = C2P * W2C * M2W * vec4(aPosition, 1.0); }\n");
+  const std::string fragment = m_folder.Write("probe.frag",
+                                              "#version 440 core\nstruct Light { vec3 dir; };\nuniform Light light;\n"
+                                              "uniform int shouldRender;\nout vec4 colour;\n"
+                                              "void main() { colour = vec4(light.dir * 0.5 + 0.5, float(shouldRender)); }\n");
+  Renderer& renderer = Renderer::GetInstance();
+  renderer.shaders.Register("probe", Shader::Build(vertex, fragment));
+  const SceneLighting saved = renderer.lighting;
+  renderer.lighting.lightPosition = {10, 10, 10};
+  renderer.lighting.lightTarget = {10.6f, 10, 10.8f};  // world direction (0.6, 0, 0.8)
+  // Looking along +x: world +z is the view's right (+x) and world +x its -z.
+  auto camera = MakeCamera({0, 0, 0}, {1, 0, 0});
+  camera->UpdateMatrices(0.0f);
+  MakeModel("probe", "data/meshes/cube.obj", "probe", {1, 1, 1, 1}, {10, 0, 0}, {2, 2, 2});
+  glDisable(GL_BLEND);
+  ClearWindow(0, 0, 0);
+  glViewport(0, 0, 1920, 1080);
+  renderer.RenderScene(camera);
+  glEnable(GL_BLEND);
+  FrameCapture capture(1920, 1080);
+  capture.ReadWindow();
+  renderer.lighting = saved;
+  const Rgba pixel = capture.Pixel(960, 540);
+  EXPECT_TRUE(Near(pixel, {230, 128, 51, 255}, 2)) << Describe(pixel);
+  EXPECT_EQ(pixel[3], 255);  // shouldRender arrived as 1
+}

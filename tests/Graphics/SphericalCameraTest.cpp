@@ -10,6 +10,9 @@
 #include "Composition/Transform.h"
 #include "Core/InputManager.h"
 #include "Graphics/MatchPlayers.h"
+#include "Graphics/Window.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 #include "support/ObjectModelFixture.h"
 
 namespace {
@@ -182,4 +185,29 @@ TEST_F(SphericalCameraTest, RotateToTakesTheShortWay) {
     const float wrapped = std::fmod(camera.yaw, 360.0f);
     EXPECT_NEAR(wrapped, c.expectedYaw, 1e-3f);
   }
+}
+
+TEST_F(SphericalCameraTest, TorpedoCameraTakesTheLastFrigatesViewportAspect) {
+  GameObject* secondShip = MakeObject("Player1");
+  Attach<Transform>(secondShip, "Transform");
+  GameObject* torpedo = MakeObject("Torpedo");
+  Attach<Transform>(torpedo, "Transform");
+  MatchPlayer second;
+  second.name = "Player1";
+  second.index = 1;
+  second.ship = secondShip;
+  second.shipIsFrigate = true;
+  MatchPlayers::Current().players.front().shipIsFrigate = true;
+  MatchPlayers::Current().players.push_back(second);
+  Window& window = Window::GetInstance();
+  window.SetSingleViewport("Player1");
+  window.GetViewport("Player1") = Viewport(0, 0, 500, 1000);
+  SphericalCamera torpedoCamera;
+  torpedoCamera.SetTarget(*torpedo, 30.0f, 0.0f);
+  const glm::mat4 expected = glm::perspective(glm::radians(torpedoCamera.fov), 0.5f, torpedoCamera.nearPlane,
+                                              torpedoCamera.farPlane);
+  EXPECT_NEAR(torpedoCamera.projection[0][0], expected[0][0], 1e-5f);
+  EXPECT_NEAR(torpedoCamera.projection[1][1], expected[1][1], 1e-5f);
+  window.Resize(1920, 1080);
+  window.SetupViewports(1);
 }
