@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "Composition/IBase.h"
 #include "Composition/IComp.h"
@@ -49,8 +52,19 @@ class GameObject : public IBase, public INameable, public ISerializable {
   // first volume files the object with the collision system, as dynamic when its body is Dynamic then.
   void AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume, int collisionGroup, bool updatable);
 
-  // The file form is read and written by the scene and archetype reader; these bodies hold no keys yet.
+  // Turns every OBB volume so it keeps its offset from the object's rotation as that becomes newRotation
+  // (degrees): all three axes in the level editor, only y while playing. Called before the rotation changes.
+  void SetBoundingVolumeRotation(const glm::vec3& newRotation);
+  // Adds delta (degrees) to every OBB volume's rotation: all three axes in the level editor, only y while playing.
+  void RotateBoundingVolumes(const glm::vec3& delta);
+  // Tells the volume rotations whether the level editor is the current game state; without one it never is.
+  static void SetEditorStateTest(std::function<bool()> isEditorState);
+
+  // Reads "Name", then appends the "Components", "Children" and "BVs" of the value. A component of an
+  // unknown or non-component type, or a volume of an unknown kind, throws std::runtime_error naming it;
+  // what was read before stays attached.
   void FromJson(nlohmann::json& value) override;
+  // Writes "Name" and, when not empty, "Components", "Children" and "BVs", each in list order.
   void ToJson(nlohmann::json& value) override;
   // Destroys every component and child (volumes stay).
   void Clear() override;
@@ -67,6 +81,9 @@ class GameObject : public IBase, public INameable, public ISerializable {
 
  private:
   void DetachFromParent();
+  void ReadComponents(nlohmann::json& list);
+  void ReadChildren(nlohmann::json& list);
+  void ReadBoundingVolumes(nlohmann::json& list);
 };
 
 template <typename T>

@@ -6,7 +6,9 @@
 #include "Composition/Transform.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/RenderPlane.h"
+#include "Math/BezierCurveComp.h"
 #include "Model/Model.h"
+#include "Physics/BoundingVolumeTypes.h"
 #include "Physics/RigidBody/RigidBody.h"
 
 Factory& Factory::GetInstance() {
@@ -22,8 +24,11 @@ void Factory::RegisterTypes() {
   Register<Model>("Model");                         AddComponentName<Model>();
   Register<Transform>("Transform");                 AddComponentName<Transform>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
+  // Volumes are not made by the Factory, but files name them as it names components.
+  RegisterBoundingVolumeTypes();
 }
 
 IBase* Factory::Create(const std::string& typeName) { return RequireCreator(typeName, "Create").Create(); }
