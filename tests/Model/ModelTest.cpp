@@ -129,28 +129,37 @@ TEST_F(ModelTest, JsonKeysRoundTrip) {
 }
 
 TEST_F(ModelTest, ModelReadBeforeTheFilesTransformMakesNoSecondOne) {
-  // The order a scene file may list them in: the Model first, then the object's own Transform.
-  GameObject* object = MakeObject("Boat", MakeSpace());
-  auto* model = Attach<Model>(object, "Model");
-  nlohmann::json modelJson = nlohmann::json::parse(R"({"path": "data/meshes/cube.obj", "shaderName": "simple"})");
-  model->FromJson(modelJson);
-  auto* transform = Attach<Transform>(object, "Transform");
-  nlohmann::json transformJson = nlohmann::json::parse(R"({"pos": {"x": 7, "y": 8, "z": 9}})");
-  transform->FromJson(transformJson);
-  object->InitializeAll();
-  int transforms = 0;
-  for (IComp* component : object->components)
-    if (dynamic_cast<Transform*>(component)) ++transforms;
-  EXPECT_EQ(transforms, 1);
-  EXPECT_EQ(glm::vec3(model->ModelToWorld()[3]), glm::vec3(7, 8, 9));
-
-  // Without a Transform in the file, initialisation adds the one at the origin.
-  GameObject* lone = MakeObject("Lone", m_space ? m_space : object->space);
-  auto* loneModel = Attach<Model>(lone, "Model");
-  loneModel->FromJson(modelJson);
-  EXPECT_EQ(lone->GetComponent<Transform>(), nullptr);
-  lone->InitializeAll();
-  ASSERT_NE(lone->GetComponent<Transform>(), nullptr);
+  struct Case {
+    const char* name;
+    const char* file;
+    glm::vec3 drawnAt;
+  };
+  const Case cases[] = {
+      {"Model listed first", R"({"Name": "Boat", "Components": [
+         {"Rtti Type": "Model", "path": "data/meshes/cube.obj", "shaderName": "simple"},
+         {"Rtti Type": "Transform", "pos": {"x": 7, "y": 8, "z": 9}}]})",
+       {7, 8, 9}},
+      {"no Transform in the file", R"({"Name": "Buoy", "Components": [
+         {"Rtti Type": "Model", "path": "data/meshes/cube.obj", "shaderName": "simple"}]})",
+       {0, 0, 0}},
+  };
+  Space* space = MakeSpace();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* object = MakeObject("", space);
+    nlohmann::json file = nlohmann::json::parse(c.file);
+    object->FromJson(file);
+    object->InitializeAll();
+    int transforms = 0;
+    for (IComp* component : object->components) transforms += dynamic_cast<Transform*>(component) != nullptr;
+    EXPECT_EQ(transforms, 1);
+    const Model* model = object->GetComponent<Model>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(glm::vec3(model->ModelToWorld()[3]), c.drawnAt);
+    nlohmann::json saved;
+    object->ToJson(saved);
+    EXPECT_EQ(saved["Components"].size(), 2u);
+  }
 }
 
 TEST_F(ModelTest, ParentsMoveAndTurnChildrenThatAskForItButNeverScaleThem) {
