@@ -1,6 +1,8 @@
 #include "Audio/AudioManager.h"
 
 #include "Audio/Reverberator.h"
+#include "Audio/Sound.h"
+#include "Resources/ResourceMgr.h"
 
 AudioManager& AudioManager::GetInstance() {
   static AudioManager instance;
@@ -66,6 +68,12 @@ void AudioManager::Reclaim() {
 
 std::shared_ptr<AudioSound> AudioManager::CreateSound(const std::string& path) {
   return m_system ? m_system->CreateSound(path, true) : nullptr;
+}
+
+Sound* AudioManager::LoadSound(const std::string& path) {
+  if (!m_system) return nullptr;
+  Sound* sound = ResourceMgr::GetInstance().GetPayload<Sound>(path);
+  return sound && AdmitLoadedSound(sound->sound.get()) ? sound : nullptr;
 }
 
 bool AudioManager::AdmitLoadedSound(const AudioSound* sound) {

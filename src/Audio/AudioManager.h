@@ -14,6 +14,7 @@
 #include "Audio/SlotHandle.h"
 
 class Reverberator;
+struct Sound;
 
 // The game's one sound system with its pool of channel slots and the reverb zone of every Reverberator.
 // While there is no system (before StartUp, after Shutdown) every operation does nothing or gives none.
@@ -37,6 +38,9 @@ class AudioManager {
   AudioSystem* GetSystem() { return m_system.get(); }
   // Decodes a sound file for the "Sound" importer: made for 3D, so mono. None without a system or on failure.
   std::shared_ptr<AudioSound> CreateSound(const std::string& path);
+  // The "Sound" resource of the path through the ResourceMgr (imported on first use), or none without a system,
+  // for a file that did not load, or once the limit of distinct sounds is reached by other sounds.
+  Sound* LoadSound(const std::string& path);
   // Counts a loaded sound against the limit: true when it was counted before or there is room for it; the
   // same sound requested again never uses up the limit.
   bool AdmitLoadedSound(const AudioSound* sound);
@@ -55,6 +59,12 @@ class AudioManager {
   void AddReverb(const Reverberator* reverberator);
   // Releases the component's zone, so that it colours nothing afterwards.
   void RemoveReverb(const Reverberator* reverberator);
+
+  // Whether the match runs over the network: only then are positional sounds placed at their objects and
+  // faded by distance; in a split-screen match every sound plays at full volume. Set by the match set-up.
+  void SetNetworkMatch(bool networkMatch) { m_networkMatch = networkMatch; }
+  // True while a network match runs.
+  bool IsNetworkMatch() const { return m_networkMatch; }
 
   // Slots ready to be handed out.
   int GetFreeSlotCount() const { return static_cast<int>(m_freeSlots.size()); }
@@ -84,5 +94,6 @@ class AudioManager {
   std::list<uint32_t> m_freeSlots;  // slot indices; nodes move between the lists, never reallocated
   std::list<uint32_t> m_playingSlots;
   uint32_t m_lastGeneration = 0;
+  bool m_networkMatch = false;
   std::unordered_map<const Reverberator*, ReverbZone> m_reverbs;
 };

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "Composition/ISerializable.h"
+#include "Composition/IComp.h"
 
 // A reverb zone placed at its object: full reverb within the minimum distance, none beyond the maximum.
-class Reverberator : public ISerializable {
+class Reverberator : public IComp {
  public:
   Reverberator() = default;
   // Leaves the audio manager, which releases the zone.
@@ -16,7 +16,7 @@ class Reverberator : public ISerializable {
   Reverberator& operator=(const Reverberator&) = delete;
 
   // Registers the zone with the audio manager.
-  void Initialize();
+  void Initialize() override;
   // Reads "Min dist" and "Max dist"; missing keys keep their values.
   void FromJson(nlohmann::json& value) override;
   // Writes "Min dist" and "Max dist".

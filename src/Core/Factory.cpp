@@ -1,7 +1,9 @@
 #include "Core/Factory.h"
 
+#include "Audio/Reverberator.h"
 #include "Composition/CollisionListener.h"
 #include "Composition/GameObject.h"
+#include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 
 Factory& Factory::GetInstance() {
@@ -13,6 +15,8 @@ void Factory::RegisterTypes() {
   // One line a type, in registration order; types the editor does not offer skip AddComponentName.
   Register<Space>("Space");
   Register<GameObject>("GameObject");
+  Register<SoundEmitter>("SoundEmitter"); AddComponentName<SoundEmitter>();
+  Register<Reverberator>("Reverberator"); AddComponentName<Reverberator>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
 }
 
