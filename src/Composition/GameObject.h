@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "Composition/IBase.h"
 #include "Composition/IComp.h"
@@ -39,14 +43,28 @@ class GameObject : public IBase, public INameable, public ISerializable {
   // The first component that is a T, null when none.
   template <typename T>
   T* GetComponent() const;
+  // True when a component of the given clean type name is attached.
+  bool HasComponentNamed(const std::string& typeName) const;
   // Destroys component through its type's creator and takes it off the list; unknown pointers are ignored.
   void RemoveComponent(IComp* component);
 
-  // Appends this object's own copy of volume; the first volume files the object with the collision system.
+  // Appends this object's own copy of volume and gives the object a Static RigidBody when it has none. The
+  // first volume files the object with the collision system, as dynamic when its body is Dynamic then.
   void AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume, int collisionGroup, bool updatable);
 
-  // The file form is read and written by the scene and archetype reader; these bodies hold no keys yet.
+  // Turns every OBB volume so it keeps its offset from the object's rotation as that becomes newRotation
+  // (degrees): all three axes in the level editor, only y while playing. Called before the rotation changes.
+  void SetBoundingVolumeRotation(const glm::vec3& newRotation);
+  // Adds delta (degrees) to every OBB volume's rotation: all three axes in the level editor, only y while playing.
+  void RotateBoundingVolumes(const glm::vec3& delta);
+  // Tells the volume rotations whether the level editor is the current game state; without one it never is.
+  static void SetEditorStateTest(std::function<bool()> isEditorState);
+
+  // Reads "Name", then appends the "Components", "Children" and "BVs" of the value. A component of an
+  // unknown or non-component type, or a volume of an unknown kind, throws std::runtime_error naming it;
+  // what was read before stays attached.
   void FromJson(nlohmann::json& value) override;
+  // Writes "Name" and, when not empty, "Components", "Children" and "BVs", each in list order.
   void ToJson(nlohmann::json& value) override;
   // Destroys every component and child (volumes stay).
   void Clear() override;
@@ -63,6 +81,9 @@ class GameObject : public IBase, public INameable, public ISerializable {
 
  private:
   void DetachFromParent();
+  void ReadComponents(nlohmann::json& list);
+  void ReadChildren(nlohmann::json& list);
+  void ReadBoundingVolumes(nlohmann::json& list);
 };
 
 template <typename T>

@@ -5,6 +5,10 @@
 #include "Composition/GameObject.h"
 #include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
+#include "Composition/Transform.h"
+#include "Physics/BoundingVolumeTypes.h"
+#include "Physics/RigidBody/RigidBody.h"
+#include "Math/BezierCurveComp.h"
 
 Factory& Factory::GetInstance() {
   static Factory* instance = new Factory();  // lives to the end of the process with every pool
@@ -15,9 +19,14 @@ void Factory::RegisterTypes() {
   // One line a type, in registration order; types the editor does not offer skip AddComponentName.
   Register<Space>("Space");
   Register<GameObject>("GameObject");
-  Register<SoundEmitter>("SoundEmitter"); AddComponentName<SoundEmitter>();
-  Register<Reverberator>("Reverberator"); AddComponentName<Reverberator>();
+  Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
+  Register<Transform>("Transform");                 AddComponentName<Transform>();
+  Register<SoundEmitter>("SoundEmitter");           AddComponentName<SoundEmitter>();
+  Register<Reverberator>("Reverberator");           AddComponentName<Reverberator>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  Register<BezierCurveComp>("BezierCurveComp"); AddComponentName<BezierCurveComp>();
+  // Volumes are not made by the Factory, but files name them as it names components.
+  RegisterBoundingVolumeTypes();
 }
 
 IBase* Factory::Create(const std::string& typeName) { return RequireCreator(typeName, "Create").Create(); }

@@ -32,6 +32,7 @@ class Shader {
   void SetUniform(const std::string& name, const glm::vec3& value) const;
   void SetUniform(const std::string& name, float value) const;
   void SetUniform(const std::string& name, int value) const;
+  void SetUniform(const std::string& name, unsigned int value) const { SetUniform(name, static_cast<int>(value)); }
   void SetUniform(const std::string& name, bool value) const { SetUniform(name, value ? 1 : 0); }
   // The uniform's location in the program, -1 when it has none of that name.
   GLint GetUniformLocation(const std::string& name) const;

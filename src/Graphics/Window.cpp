@@ -49,6 +49,7 @@ void Window::Initialize() {
   if (!m_window) FailStartUp("The 1920 by 1080 window with an OpenGL 4.4 core context could not be created");
   glfwMakeContextCurrent(m_window);
   glfwSetWindowPosCallback(m_window, OnWindowPos);
+  glfwSetWindowFocusCallback(m_window, OnFocus);
   glfwSetFramebufferSizeCallback(m_window, OnFramebufferSize);
 
   // The icon is decoded before the vertical flip is switched on, so it comes out upright.
@@ -212,6 +213,7 @@ void Window::Resize(unsigned int width, unsigned int height) {
                          GLFW_DONT_CARE);
   }
   RelayoutViewports();
+  if (m_resizeListener) m_resizeListener();
 }
 
 void Window::RelayoutViewports() {
@@ -230,7 +232,14 @@ void Window::OnWindowPos(GLFWwindow*, int x, int y) {
   self.m_y = y;
 }
 
+void Window::OnFocus(GLFWwindow*, int focused) {
+  Window& self = GetInstance();
+  if (self.m_focusListener) self.m_focusListener(focused != 0);
+}
+
 void Window::OnFramebufferSize(GLFWwindow*, int width, int height) {
-  if (width == 0 || height == 0) return;
-  GetInstance().RelayoutViewports();
+  if (width <= 0 || height <= 0) return;
+  Window& self = GetInstance();
+  self.RelayoutViewports();
+  if (self.m_resizeListener) self.m_resizeListener();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -51,9 +52,18 @@ class Window {
   // The connected monitor that overlaps window most, or null.
   static GLFWmonitor* FindMonitor(GLFWwindow* window);
 
-  // GLFW callbacks: remember the windowed position, and lay out the viewports for a new framebuffer size.
+  // GLFW callbacks: remember the windowed position, tell the focus listener, and lay out the viewports for a
+  // new framebuffer size (a zero size, a minimised window, changes nothing).
   static void OnWindowPos(GLFWwindow* window, int x, int y);
+  static void OnFocus(GLFWwindow* window, int focused);
   static void OnFramebufferSize(GLFWwindow* window, int width, int height);
+
+  // Called with true or false when the window gains or loses the focus (the audio layer mutes and restores
+  // its sounds); one listener, replaced by the next.
+  void SetFocusListener(std::function<void(bool focused)> listener) { m_focusListener = std::move(listener); }
+  // Called after the viewports were laid out again for a new size (Resize, the framebuffer-size callback), so
+  // that cameras and off-screen targets can follow; one listener, replaced by the next.
+  void SetResizeListener(std::function<void()> listener) { m_resizeListener = std::move(listener); }
 
   // The GLFW window, null before Initialize.
   GLFWwindow* GetHandle() const { return m_window; }
@@ -68,6 +78,7 @@ class Window {
   // The shadow depth target made by Initialize (the Renderer reads them; nothing draws into it yet).
   unsigned int GetShadowFramebuffer() const { return m_shadowFramebuffer; }
   unsigned int GetShadowDepthTexture() const { return m_shadowDepthTexture; }
+  // Width and height of the shadow depth texture.
   static constexpr unsigned int kShadowSize = 1024;
 
   // The swap interval applied after each fullscreen switch (1 when true).
@@ -90,4 +101,6 @@ class Window {
   bool m_singleViewport = false;
   unsigned int m_shadowFramebuffer = 0;
   unsigned int m_shadowDepthTexture = 0;
+  std::function<void(bool)> m_focusListener;
+  std::function<void()> m_resizeListener;
 };

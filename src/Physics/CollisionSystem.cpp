@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Composition/GameObject.h"
+#include "Physics/RigidBody/RigidBody.h"
+
 namespace {
 void EraseObject(std::vector<GameObject*>& list, const GameObject* object) {
   list.erase(std::remove(list.begin(), list.end(), object), list.end());
@@ -20,14 +23,11 @@ CollisionSystem& CollisionSystem::GetInstance() {
 }
 
 void CollisionSystem::FileObject(GameObject* object) {
-  if (m_isDynamic && m_isDynamic(*object))
+  const RigidBody* body = object->GetComponent<RigidBody>();
+  if (body && body->m_state == RigidBodyState::Dynamic)
     m_dynamicObjects.push_back(object);
   else
     m_staticObjects.push_back(object);
-}
-
-void CollisionSystem::SetDynamicTest(std::function<bool(const GameObject&)> isDynamic) {
-  m_isDynamic = std::move(isDynamic);
 }
 
 void CollisionSystem::RemoveObject(const GameObject* object) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 class GameObject;
@@ -17,10 +16,9 @@ class CollisionSystem {
   // The single collision system, made on first use.
   static CollisionSystem& GetInstance();
 
-  // Files an object that has just got its first volume: dynamic or static, once.
+  // Files an object that has just got its first volume, once: dynamic when its RigidBody is Dynamic (2),
+  // static otherwise.
   void FileObject(GameObject* object);
-  // Decides whether a newly filed object is dynamic; without one every object is filed static.
-  void SetDynamicTest(std::function<bool(const GameObject&)> isDynamic);
   // Removes every occurrence of an object from the object lists and every contact naming it.
   void RemoveObject(const GameObject* object);
   // Empties every list (done at each game-state change).
@@ -33,5 +31,4 @@ class CollisionSystem {
 
  private:
   CollisionSystem() = default;
-  std::function<bool(const GameObject&)> m_isDynamic;
 };

@@ -17,7 +17,7 @@ std::vector<std::string> ListFilesRecursive(const std::string& folder) {
     if (error) break;
     std::error_code statusError;
     if (walk->is_directory(statusError)) continue;
-    files.push_back(folder + fs::relative(walk->path(), folder, statusError).string());
+    files.push_back(folder + walk->path().lexically_relative(folder).string());
   }
   if (error) Log::CoreError("Folder \"" + folder + "\" could not be walked completely: " + error.message());
   return files;

@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Composition/Transform.h"
+#include "Physics/AABBVolume.h"
+#include "Physics/OBBVolume.h"
+#include "Physics/RigidBody/RigidBody.h"
+#include "Physics/SphereVolume.h"
+#include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
-
-namespace {
-// A volume that only records its owner.
-struct MarkerVolume : BoundingVolume {
-  std::shared_ptr<BoundingVolume> CopyFor(GameObject* newOwner) const override {
-    auto copy = std::make_shared<MarkerVolume>();
-    copy->owner = newOwner;
-    return copy;
-  }
-  void FromJson(nlohmann::json&) override {}
-  void ToJson(nlohmann::json&) override {}
-};
-}  // namespace
+#include "support/SceneFileFixture.h"
 
 using GameObjectTest = ObjectModelTest;
 
@@ -176,13 +170,12 @@ TEST_F(GameObjectTest, FirstVolumeFilesTheObjectOnceAndDestructionUnfilesIt) {
   Space* level = MakeSpace();
   GameObject* rock = MakeObject("rock", level);
   GameObject* ball = MakeObject("ball", level);
-  collisions.SetDynamicTest([ball](const GameObject& object) { return &object == ball; });
+  Attach<RigidBody>(ball, "RigidBody")->m_state = RigidBodyState::Dynamic;
 
-  auto volume = std::make_shared<MarkerVolume>();
+  auto volume = std::make_shared<SphereVolume>();
   rock->AddBoundingVolume(volume, SOLID, false);
   rock->AddBoundingVolume(volume, GHOST, true);
   ball->AddBoundingVolume(volume, GHOST, false);
-  collisions.SetDynamicTest(nullptr);
 
   EXPECT_EQ(collisions.m_staticObjects, std::vector<GameObject*>{rock});
   EXPECT_EQ(collisions.m_dynamicObjects, std::vector<GameObject*>{ball});
@@ -199,4 +192,213 @@ TEST_F(GameObjectTest, FirstVolumeFilesTheObjectOnceAndDestructionUnfilesIt) {
   EXPECT_TRUE(collisions.m_dynamicObjects.empty());
   EXPECT_TRUE(collisions.m_currentContacts.empty()) << "no contact may name a freed object";
   EXPECT_TRUE(collisions.m_previousContacts.empty());
+}
+
+TEST_F(GameObjectTest, FirstVolumeFilesByTheBodyStateThen) {
+  struct Case {
+    const char* name;
+    const char* storedState;  // null: the object has no body before its first volume
+    bool dynamic;
+  };
+  const Case cases[] = {{"no body", nullptr, false},
+                        {"Static", "0", false},
+                        {"Kinematic", "1", false},
+                        {"Dynamic", "2", true},
+                        {"stored 3", "3", false}};
+  CollisionSystem& collisions = CollisionSystem::GetInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    collisions.ClearLists();
+    GameObject* object = MakeObject("hull");
+    if (c.storedState) {
+      nlohmann::json value = {{"rbstate", nlohmann::json::parse(c.storedState)}};
+      Attach<RigidBody>(object, "RigidBody")->FromJson(value);
+    }
+    object->AddBoundingVolume(std::make_shared<SphereVolume>(), SOLID, false);
+    auto* body = object->GetComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    if (!c.storedState) {
+      EXPECT_EQ(body->m_state, RigidBodyState::Static);
+    }
+    EXPECT_EQ(object->components.size(), 1u);
+    EXPECT_EQ(collisions.m_dynamicObjects.size(), c.dynamic ? 1u : 0u);
+    EXPECT_EQ(collisions.m_staticObjects.size(), c.dynamic ? 0u : 1u);
+
+    // Filing happens once: a later state change and more volumes leave the object where it is.
+    body->m_state = c.dynamic ? RigidBodyState::Static : RigidBodyState::Dynamic;
+    object->AddBoundingVolume(std::make_shared<SphereVolume>(), SOLID, false);
+    EXPECT_EQ(collisions.m_dynamicObjects.size() + collisions.m_staticObjects.size(), 1u);
+    EXPECT_EQ(collisions.m_dynamicObjects.size(), c.dynamic ? 1u : 0u);
+  }
+}
+
+TEST_F(GameObjectTest, VolumeRotationsTurnOnlyOrientedBoxes) {
+  struct Case {
+    const char* name;
+    bool editing;
+    bool rotate;  // RotateBoundingVolumes by (10, 20, 30), otherwise SetBoundingVolumeRotation to it
+    glm::vec3 boxRotation;
+  };
+  // The object stands at rotation (0, 5, 0) and its box at (1, 1, 1).
+  const Case cases[] = {{"Rotate while playing", false, true, {1, 21, 1}},
+                        {"Rotate in the editor", true, true, {11, 21, 31}},
+                        {"Set while playing", false, false, {1, 16, 1}},
+                        {"Set in the editor", true, false, {11, 16, 31}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject::SetEditorStateTest([editing = c.editing] { return editing; });
+    GameObject* ship = MakeObject("ship");
+    Attach<Transform>(ship, "Transform")->rotation = {0, 5, 0};
+    ship->AddBoundingVolume(std::make_shared<OBBVolume>(AABB(glm::vec3(-1), glm::vec3(1)), glm::vec3(1)), SOLID, false);
+    ship->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(-1), glm::vec3(1)), SOLID, false);
+    ship->AddBoundingVolume(std::make_shared<SphereVolume>(glm::vec3(0), 2.0f), SOLID, false);
+    if (c.rotate)
+      ship->RotateBoundingVolumes({10, 20, 30});
+    else
+      ship->SetBoundingVolumeRotation({10, 20, 30});
+    EXPECT_EQ(dynamic_cast<OBBVolume&>(*ship->boundingVolumes[0].volume).rotation, c.boxRotation);
+    const auto& box = dynamic_cast<AABBVolume&>(*ship->boundingVolumes[1].volume);
+    EXPECT_EQ(box.min, glm::vec3(-1));
+    EXPECT_EQ(box.max, glm::vec3(1));
+    EXPECT_EQ(dynamic_cast<SphereVolume&>(*ship->boundingVolumes[2].volume).radius, 2.0f);
+  }
+  GameObject::SetEditorStateTest(nullptr);
+}
+
+using GameObjectFileTest = SceneFileTest;
+
+namespace {
+const char* const kSavedBuoy =
+    "{\n"
+    "    \"BVs\": [\n"
+    "        {\n"
+    "            \"Collision group\": 1,\n"
+    "            \"Rtti Type\": \"FakeBox\",\n"
+    "            \"Updatable\": true,\n"
+    "            \"halfSize\": {\n"
+    "                \"x\": 1.0,\n"
+    "                \"y\": 2.0,\n"
+    "                \"z\": 0.10000000149011612\n"
+    "            }\n"
+    "        }\n"
+    "    ],\n"
+    "    \"Children\": [\n"
+    "        {\n"
+    "            \"Name\": \"Lamp\",\n"
+    "            \"Rtti Type\": \"GameObject\"\n"
+    "        }\n"
+    "    ],\n"
+    "    \"Components\": [\n"
+    "        {\n"
+    "            \"Rtti Type\": \"KeyedComp\",\n"
+    "            \"count\": 3,\n"
+    "            \"label\": \"bell\"\n"
+    "        },\n"
+    "        {\n"
+    "            \"Rtti Type\": \"RigidBody\",\n"
+    "            \"drag\": 9.999999747378752e-05,\n"
+    "            \"ignoregravity\": false,\n"
+    "            \"invmass\": 1.0,\n"
+    "            \"rbstate\": 0,\n"
+    "            \"restitution\": 0.8999999761581421\n"
+    "        }\n"
+    "    ],\n"
+    "    \"Name\": \"Buoy\",\n"
+    "    \"Rtti Type\": \"GameObject\"\n"
+    "}";
+}  // namespace
+
+TEST_F(GameObjectFileTest, SavedArchetypeTextAndItsReload) {
+  Space* level = MakeSpace();
+  GameObject* buoy = MakeObject("Buoy", level);
+  auto* bell = Attach<KeyedComp>(buoy, "KeyedComp");
+  bell->label = "bell";
+  bell->count = 3;
+  buoy->AddChild(MakeObject("Lamp", level));
+  FakeBox box;
+  box.halfSize = {1.0f, 2.0f, 0.1f};
+  buoy->AddBoundingVolume(std::make_shared<FakeBox>(box), GHOST, true);
+
+  const std::string path = PathOf("Buoy.json");
+  ASSERT_TRUE(buoy->SaveToFile(path));
+  EXPECT_EQ(Read(path), kSavedBuoy);
+
+  GameObject* loaded = MakeObject("before", level);
+  ASSERT_TRUE(loaded->LoadFromFile(path));
+  EXPECT_EQ(loaded->name, "Buoy");
+  // The first volume gave the object a static body, which is saved and read back with it.
+  ASSERT_EQ(loaded->components.size(), 2u);
+  auto* loadedBell = loaded->GetComponent<KeyedComp>();
+  ASSERT_NE(loadedBell, nullptr);
+  EXPECT_EQ(loadedBell->owner, loaded);
+  EXPECT_EQ(loadedBell->label, "bell");
+  EXPECT_EQ(loadedBell->count, 3);
+  EXPECT_EQ(loadedBell->initializeCalls, 0) << "a load does not initialise";
+  ASSERT_EQ(loaded->children.size(), 1u);
+  EXPECT_EQ(loaded->children[0]->name, "Lamp");
+  EXPECT_EQ(loaded->children[0]->parent, loaded);
+  EXPECT_EQ(loaded->children[0]->space, level);
+  ASSERT_EQ(loaded->boundingVolumes.size(), 1u);
+  EXPECT_EQ(loaded->boundingVolumes[0].collisionGroup, GHOST);
+  EXPECT_TRUE(loaded->boundingVolumes[0].updatable);
+  EXPECT_EQ(loaded->boundingVolumes[0].volume->owner, loaded);
+  EXPECT_EQ(dynamic_cast<FakeBox&>(*loaded->boundingVolumes[0].volume).halfSize, box.halfSize);
+
+  const std::string again = PathOf("again.json");
+  ASSERT_TRUE(loaded->SaveToFile(again));
+  EXPECT_EQ(Read(again), kSavedBuoy);
+}
+
+TEST_F(GameObjectFileTest, StructureOfReadObjects) {
+  struct Case {
+    const char* name;
+    const char* json;
+    std::function<void(const GameObject&)> check;
+  };
+  const Case cases[] = {
+      {"only a type and a name", R"({"Rtti Type": "GameObject", "Name": "Rock"})",
+       [](const GameObject& object) {
+         EXPECT_EQ(object.name, "Rock");
+         EXPECT_TRUE(object.components.empty());
+         EXPECT_TRUE(object.children.empty());
+         EXPECT_TRUE(object.boundingVolumes.empty());
+       }},
+      {"no name keeps Unnamed", R"({"Rtti Type": "GameObject"})",
+       [](const GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
+      {"a name that is not a string is ignored", R"({"Name": 5})",
+       [](const GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
+      {"a type listed twice gives two components",
+       R"({"Components": [{"Rtti Type": "KeyedComp", "count": 1}, {"Rtti Type": "KeyedComp", "count": 2}]})",
+       [](const GameObject& object) {
+         ASSERT_EQ(object.components.size(), 2u);
+         EXPECT_EQ(dynamic_cast<KeyedComp&>(*object.components[0]).count, 1);
+         EXPECT_EQ(dynamic_cast<KeyedComp&>(*object.components[1]).count, 2);
+       }},
+      {"a child whose type says Space is a GameObject",
+       R"({"Children": [{"Rtti Type": "Space", "Name": "mast", "Children": [{"Name": "flag"}]}]})",
+       [](const GameObject& object) {
+         ASSERT_EQ(object.children.size(), 1u);
+         const GameObject* mast = object.children[0];
+         EXPECT_EQ(GetCleanTypeName(typeid(*mast)), "GameObject");
+         EXPECT_EQ(mast->name, "mast");
+         EXPECT_EQ(mast->space, object.space);
+         ASSERT_EQ(mast->children.size(), 1u);
+         EXPECT_EQ(mast->children[0]->name, "flag");
+         EXPECT_EQ(Names(object.space->objects), (std::vector<std::string>{"Unnamed", "mast", "flag"}));
+       }},
+      {"a volume without group and updatable is a solid fixed one", R"({"BVs": [{"Rtti Type": "FakeBox"}]})",
+       [](const GameObject& object) {
+         ASSERT_EQ(object.boundingVolumes.size(), 1u);
+         EXPECT_EQ(object.boundingVolumes[0].collisionGroup, SOLID);
+         EXPECT_FALSE(object.boundingVolumes[0].updatable);
+         EXPECT_EQ(dynamic_cast<FakeBox&>(*object.boundingVolumes[0].volume).halfSize, glm::vec3(0.5f));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* object = MakeObject("Unnamed", MakeSpace());
+    nlohmann::json value = nlohmann::json::parse(c.json);
+    object->FromJson(value);
+    c.check(*object);
+  }
 }

@@ -103,14 +103,17 @@ TEST_F(FactoryTest, SlotsAreAlignedForTheHeldType) {
 
 TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNames) {
   Factory& factory = Factory::GetInstance();
-  for (const char* typeName : {"Space", "GameObject", "CollisionListener"}) {
+  for (const char* typeName : {"Space", "GameObject", "RigidBody", "Transform", "CollisionListener", "BezierCurveComp"}) {
     SCOPED_TRACE(typeName);
     IBase* made = factory.Create(typeName);
     EXPECT_EQ(GetCleanTypeName(typeid(*made)), typeName);
     factory.Destroy(made);
   }
   const auto& names = factory.GetComponentNames();
-  EXPECT_NE(std::find(names.begin(), names.end(), "CollisionListener"), names.end());
+  // The editor offers the components in registration order.
+  const std::vector<std::string> engineComponents = {"RigidBody", "Transform", "CollisionListener"};
+  ASSERT_GE(names.size(), engineComponents.size());
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3), engineComponents);
   EXPECT_EQ(std::find(names.begin(), names.end(), "Space"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "GameObject"), names.end());
 }

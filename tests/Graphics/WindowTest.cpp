@@ -92,6 +92,22 @@ TEST(WindowViewports, ResizingANetworkGameKeepsItsOneNamedViewport) {
   window.Resize(1920, 1080);
 }
 
+TEST(WindowViewports, SizeChangesAndFocusReachTheirListeners) {
+  Window& window = Window::GetInstance();
+  window.SetSingleViewport("Player1");
+  std::vector<std::string> heard;
+  window.SetResizeListener([&] { heard.push_back("resized " + std::to_string(window.GetViewport("Player1").width)); });
+  window.SetFocusListener([&](bool focused) { heard.push_back(focused ? "focus" : "no focus"); });
+  Window::OnFramebufferSize(nullptr, 0, 0);  // minimised: ignored
+  window.Resize(800, 600);
+  Window::OnFocus(nullptr, 0);
+  Window::OnFocus(nullptr, 1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"resized 800", "no focus", "focus"}));
+  window.SetResizeListener(nullptr);
+  window.SetFocusListener(nullptr);
+  window.Resize(1920, 1080);
+}
+
 TEST(WindowOpen, OpensTheCoreContextAndLaysOutTheFramebuffer) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";

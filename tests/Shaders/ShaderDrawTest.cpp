@@ -180,3 +180,183 @@ TEST_F(ShaderDrawTest, TheSkyShowsItsHorizonTheRightWayUpOnEverySide) {
   glDeleteTextures(1, &sky);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+TEST_F(ShaderDrawTest, ParticlesAreRoundPointsOfTheirColour) {
+  const Shader& particle = *registry.GetShader("particle");
+  GLuint vao = 0, vbo = 0;
+  const float origin[3] = {0.0f, 0.0f, 0.0f};
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(origin), origin, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+  Clear();
+  glEnable(GL_PROGRAM_POINT_SIZE);
+  particle.Use();
+  particle.SetUniform("W2C", glm::mat4(1.0f));
+  particle.SetUniform("C2P", glm::mat4(1.0f));
+  particle.SetUniform("M2W_", glm::mat4(1.0f));
+  particle.SetUniform("cameraPos", glm::vec3(0.0f, 0.0f, 1.0f));
+  particle.SetUniform("viewport", glm::vec4(0.0f, 0.0f, 64.0f, 64.0f));
+  particle.SetUniform("size", 0.5f);  // 16 pixels across at this distance
+  particle.SetUniform("isFog", 0);
+  particle.SetUniform("Color", glm::vec4(1.0f, 0.5f, 0.0f, 1.0f));
+  glDrawArrays(GL_POINTS, 0, 1);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  capture->Read();
+  const Rgba centre = capture->Pixel(32, 32);
+  EXPECT_EQ(centre[0], 255);
+  EXPECT_NEAR(centre[1], 128, 2);
+  EXPECT_EQ(capture->Pixel(32, 44), (Rgba{0, 0, 0, 255}));   // outside the point
+  EXPECT_EQ(capture->Pixel(38, 38)[0], 0);                   // the point's square corner is cut away
+  glDeleteBuffers(1, &vbo);
+  glDeleteVertexArrays(1, &vao);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShaderDrawTest, FogPlanesShowTheFogTextureFadedByAlpha) {
+  const Mesh& plane = LoadMesh("data/meshes/plane.obj");
+  const std::vector<Vertex>& vertices = plane.subMeshes[0].vertices;
+  std::uint32_t fog = 0;
+  LoadTexture("data/textures/fog.png", fog);
+  GLuint vao = 0, vbo = 0, instances = 0;
+  const glm::mat4 planeToWorld = glm::scale(glm::mat4(1.0f), glm::vec3(0.8f));
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &instances);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(24));
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(planeToWorld), &planeToWorld, GL_STATIC_DRAW);
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(3 + column);
+    glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          reinterpret_cast<const void*>(sizeof(glm::vec4) * column));
+    glVertexAttribDivisor(3 + column, 1);
+  }
+  const Shader& particle = *registry.GetShader("particle");
+  auto draw = [&](float alpha) {
+    Clear();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    particle.Use();
+    particle.SetUniform("W2C", glm::mat4(1.0f));
+    particle.SetUniform("C2P", glm::mat4(1.0f));
+    particle.SetUniform("isFog", 1);
+    particle.SetUniform("alpha", alpha);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fog);
+    glBindVertexArray(vao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()), 1);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    capture->Read();
+    return capture->Pixel(32, 32)[0];
+  };
+  const int opaque = draw(1.0f);
+  const int faint = draw(0.25f);
+  EXPECT_GT(opaque, 100);
+  EXPECT_GT(opaque, faint + 40);
+  EXPECT_GT(faint, 10);
+  EXPECT_EQ(capture->Pixel(1, 1), (Rgba{0, 0, 0, 255}));
+  glDeleteBuffers(1, &vbo);
+  glDeleteBuffers(1, &instances);
+  glDeleteVertexArrays(1, &vao);
+  glDeleteTextures(1, &fog);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShaderDrawTest, TheSeaSeenFromAboveIsLitWaterColour) {
+  // A flat 8 by 8 patch of the sea grid (spacing 8) with its flat normals, seen from straight above.
+  std::vector<glm::vec3> positions, normals;
+  std::vector<std::uint32_t> indices;
+  const int size = 8;
+  for (int i = 0; i < size; ++i)
+    for (int j = 0; j < size; ++j) positions.push_back({(i - size / 2) * 8.0f, 0.0f, (size / 2 - j) * 8.0f});
+  normals.assign(positions.size(), glm::vec3(0, 1, 0));
+  for (int a = 0; a < size - 1; ++a)
+    for (int b = 0; b < size - 1; ++b) {
+      const std::uint32_t k = a * size + b;
+      indices.insert(indices.end(), {k, k + size, k + 1, k + 1, k + size, k + size + 1});
+    }
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ebo);
+  glBindVertexArray(vao);
+  const GLsizeiptr half = static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec3));
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, half * 2, nullptr, GL_DYNAMIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, half, positions.data());
+  glBufferSubData(GL_ARRAY_BUFFER, half, half, normals.data());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 12, reinterpret_cast<const void*>(half));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+
+  Image::SetFlipVerticallyOnLoad(true);
+  std::uint32_t sky = 0, noise = 0;
+  LoadCubemap("data/textures/cubemaps/sky_", sky);
+  LoadTexture("data/textures/noise.png", noise);
+  Image::SetFlipVerticallyOnLoad(false);
+
+  const Shader& surface = *registry.GetShader("surface");
+  Clear();
+  surface.Use();
+  surface.SetUniform("model", glm::mat4(1.0f));
+  surface.SetUniform("view", glm::lookAt(glm::vec3(0, 40, 0), glm::vec3(0), glm::vec3(0, 0, -1)));
+  surface.SetUniform("projection", glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 1000.0f));
+  surface.SetUniform("cameraPos", glm::vec3(0, 40, 0));
+  surface.SetUniform("light.dir", glm::vec3(-1000, -50, 0));
+  surface.SetUniform("light.ambient", glm::vec3(1.0f));
+  surface.SetUniform("light.diffuse", glm::vec3(0.23f, 0.22f, 0.2f));
+  surface.SetUniform("light.specular", glm::vec3(0.23f, 0.22f, 0.2f));
+  surface.SetUniform("light.shininess", 32);
+  surface.SetUniform("light.diffuseStrength", 0.2f);
+  surface.SetUniform("waterColour", glm::vec3(0.1f, 0.4f, 0.6f));
+  surface.SetUniform("exposure", 3.0f);
+  surface.SetUniform("reflectivity", 0.3f);
+  surface.SetUniform("clarity", 0.9f);
+  surface.SetUniform("colourness", 0.5f);
+  surface.SetUniform("scale", 2 * size);
+  surface.SetUniform("t", 1.5f);
+  for (int i = 0; i < 6; ++i) {
+    const std::string wave = "params[" + std::to_string(i) + "].";
+    surface.SetUniform(wave + "amp", 2.5f);
+    surface.SetUniform(wave + "Xdir", 0.3f * i - 0.7f);
+    surface.SetUniform(wave + "Zdir", 0.5f);
+    surface.SetUniform(wave + "phase", 9.0f);
+  }
+  surface.SetUniform("skybox", 0);
+  surface.SetUniform("noiseTexture", 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, sky);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, noise);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  capture->Read();
+  const Rgba centre = capture->Pixel(32, 32);
+  EXPECT_GT(centre[2], centre[0]);  // water is bluer than it is red
+  EXPECT_GT(int(centre[0]) + centre[1] + centre[2], 60);
+  glDeleteBuffers(1, &vbo);
+  glDeleteBuffers(1, &ebo);
+  glDeleteVertexArrays(1, &vao);
+  glDeleteTextures(1, &sky);
+  glDeleteTextures(1, &noise);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

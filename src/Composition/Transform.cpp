@@ -1,0 +1,79 @@
+#include "Composition/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Composition/GameObject.h"
+#include "Composition/JsonHelpers.h"
+#include "Physics/BoundingVolume.h"
+#include "Physics/RigidBody/RigidBody.h"
+
+namespace {
+constexpr float kDegreesToRadians = 0.017453292f;
+}  // namespace
+
+RigidBody* Transform::OwnerBody() const { return owner ? owner->GetComponent<RigidBody>() : nullptr; }
+
+void Transform::RefitUpdatableVolumes() const {
+  if (!owner) return;
+  for (BoundingVolumeEntry& entry : owner->boundingVolumes)
+    if (entry.updatable) RecomputeBoundingVolume(*entry.volume);
+}
+
+void Transform::Translate(const glm::vec3& delta) {
+  position += delta;
+  // The target runs one delta ahead of the new position; stored levels are tuned to this.
+  if (RigidBody* body = OwnerBody()) body->m_targetPosition = position + delta;
+}
+
+void Transform::SetPosition(const glm::vec3& newPosition) {
+  position = newPosition;
+  if (RigidBody* body = OwnerBody()) body->m_targetPosition = newPosition;
+}
+
+void Transform::Rotate(const glm::vec3& delta) {
+  rotation += delta;
+  if (!owner) return;
+  // Turned before the refit, so a refitted box takes the new rotation once rather than twice.
+  owner->RotateBoundingVolumes(delta);
+  RefitUpdatableVolumes();
+}
+
+void Transform::SetRotation(const glm::vec3& newRotation) {
+  // The boxes are turned from the rotation being replaced, so they keep their offset from it; the refit
+  // then fits the volumes to the new rotation, not the old one.
+  if (owner) owner->SetBoundingVolumeRotation(newRotation);
+  rotation = newRotation;
+  RefitUpdatableVolumes();
+}
+
+void Transform::AddScale(const glm::vec3& delta) {
+  scale += delta;
+  RefitUpdatableVolumes();
+}
+
+glm::mat4 Transform::GetRotationMatrix() const {
+  const glm::mat4 identity(1.0f);
+  const glm::mat4 rx = glm::rotate(identity, rotation.x * kDegreesToRadians, glm::vec3(1.0f, 0.0f, 0.0f));
+  const glm::mat4 ry = glm::rotate(identity, rotation.y * kDegreesToRadians, glm::vec3(0.0f, 1.0f, 0.0f));
+  const glm::mat4 rz = glm::rotate(identity, rotation.z * kDegreesToRadians, glm::vec3(0.0f, 0.0f, 1.0f));
+  // A steered ship leans about its own axes, then yaws about the world's up axis.
+  if (owner && owner->HasComponentNamed("BoatMovement")) return ry * rz * rx;
+  return rz * ry * rx;
+}
+
+glm::mat4 Transform::GetModelMatrix() const {
+  const glm::mat4 identity(1.0f);
+  return glm::translate(identity, position) * GetRotationMatrix() * glm::scale(identity, scale);
+}
+
+void Transform::FromJson(nlohmann::json& value) {
+  ReadVec3(value["pos"], position);
+  ReadVec3(value["rot"], rotation);
+  ReadVec3(value["scale"], scale);
+}
+
+void Transform::ToJson(nlohmann::json& value) {
+  WriteVec3(value["pos"], position);
+  WriteVec3(value["rot"], rotation);
+  WriteVec3(value["scale"], scale);
+}
