@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "Audio/ReverbZone.h"
 #include "Audio/SlotHandle.h"
 
+class GameObject;
 class Reverberator;
 struct Sound;
 
@@ -28,10 +30,17 @@ class AudioManager {
   void StartUp();
   // The same on an output the caller opened (a loopback device in tests), or on none.
   void StartUp(const AudioSystem::Output& output);
-  // Shutdown: stops every channel, frees the slots and reverb zones and releases the sound system.
+  // Fills (or with none empties) listener slot index, 0 to 3. The object must stay alive while it is listed:
+  // empty the slot before the object is destroyed.
+  void SetListener(int index, const GameObject* object);
+  // Places the mix's listener at the first listed object's Transform (the origin when it has none), moving
+  // with its RigidBody, facing +x with +y up; with no listener listed the listener stays where it is.
+  void UpdateListeners();
+  // Shutdown: stops every channel, frees the slots and reverb zones, empties the listener slots and releases
+  // the sound system.
   void Shutdown();
-  // The frame's audio step: places the reverb zones, updates the system, reclaims finished slots to the back
-  // of the free list.
+  // The frame's audio step: places the listener and each reverb zone at its Reverberator's Transform, updates
+  // the system, reclaims finished slots to the back of the free list.
   void Update();
 
   // The sound system, or none.
@@ -95,5 +104,7 @@ class AudioManager {
   std::list<uint32_t> m_playingSlots;
   uint32_t m_lastGeneration = 0;
   bool m_networkMatch = false;
+  static constexpr int kListenerCount = 4;
+  std::array<const GameObject*, kListenerCount> m_listeners{};
   std::unordered_map<const Reverberator*, ReverbZone> m_reverbs;
 };

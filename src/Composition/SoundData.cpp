@@ -4,6 +4,7 @@
 #include "Audio/Sound.h"
 #include "Composition/GameObject.h"
 #include "Composition/JsonHelpers.h"
+#include "Composition/Transform.h"
 
 SoundData::SoundData(const std::string& path) : m_sound(AudioManager::GetInstance().LoadSound(path)), m_path(path) {}
 
@@ -63,7 +64,8 @@ void SoundData::Refresh(const GameObject* owner) {
 
 std::optional<SoundPlacement> SoundData::PlacementOf(const GameObject* owner, bool positional) {
   if (!positional || !owner || !AudioManager::GetInstance().IsNetworkMatch()) return std::nullopt;
-  return std::nullopt;
+  if (!owner->GetComponent<Transform>()) return std::nullopt;
+  return SoundPlacement::At(*owner);
 }
 
 void SoundData::FromJson(nlohmann::json& value) {

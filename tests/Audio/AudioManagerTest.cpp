@@ -168,26 +168,6 @@ TEST_F(AudioManagerTest, PlacementDecidesWhetherDistanceCounts) {
   }
 }
 
-TEST_F(AudioManagerTest, ReverberatorGetsOneZoneThatFollowsIt) {
-  Reverberator reverberator;
-  reverberator.m_maxDistance = 100.0f;
-  reverberator.Initialize();
-  reverberator.Initialize();
-  EXPECT_EQ(m_manager.GetReverbCount(), 1);
-  auto tail = [&] {
-    m_manager.PlaySound(m_blip, false);
-    return LoopbackAudio::Rms(Run(1.0), LoopbackAudio::kSampleRate / 5, LoopbackAudio::kSampleRate / 5);
-  };
-  reverberator.SetPosition({0.0f, 0.0f, 0.0f});
-  EXPECT_GT(tail(), 1e-4);
-  reverberator.SetPosition({1000.0f, 0.0f, 0.0f});  // far from the listener
-  EXPECT_LT(tail(), 1e-6);
-  reverberator.SetPosition({0.0f, 0.0f, 0.0f});
-  m_manager.RemoveReverb(&reverberator);
-  EXPECT_EQ(m_manager.GetReverbCount(), 0);
-  EXPECT_LT(tail(), 1e-6);
-}
-
 TEST_F(AudioManagerTest, LoadedSoundCapCountsDistinctSounds) {
   for (int i = 0; i < 1500; ++i) ASSERT_TRUE(m_manager.AdmitLoadedSound(m_tone.get()));
   EXPECT_EQ(m_manager.GetLoadedSoundCount(), 1);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+
 #include <fstream>
 
 #include "Audio/Sound.h"
+#include "Composition/Transform.h"
 #include "support/EmitterAudioFixture.h"
 #include "support/LogCapture.h"
 
@@ -28,6 +31,43 @@ TEST_F(SoundEmitterTest, StoredSoundsLoadAndSaveBackEqual) {
   emitter->ToJsonWithType(out);
   EXPECT_EQ(out, stored);
   EXPECT_FALSE(out["SoundData"][0].contains("Min range"));  // only positional sounds keep their ranges
+}
+
+TEST_F(SoundEmitterTest, SceneWithAnEmitterLoadsSavesBackEqualAndPlaysPlaced) {
+  const std::string tone = File("tone.wav");
+  nlohmann::json stored = nlohmann::json::parse(R"({
+    "Name": "Harbour", "Rtti Type": "Scene",
+    "Spaces": [{"Name": "level", "Rtti Type": "Space", "GameObjects": [{
+      "Name": "bell", "Rtti Type": "GameObject",
+      "Components": [
+        {"Rtti Type": "Transform", "pos": {"x": 0.0, "y": 0.0, "z": -20.0},
+         "rot": {"x": 0.0, "y": 0.0, "z": 0.0}, "scale": {"x": 1.0, "y": 1.0, "z": 1.0}},
+        {"Rtti Type": "SoundEmitter", "SoundData": [
+          {"Key": "TONE", "Rtti Type": "SoundData", "Is Positional": true,
+           "Min range": 10.0, "Max range": 100.0, "Is Paused": false, "Is Looping": true}]}
+      ]}]}]})");
+  stored["Spaces"][0]["GameObjects"][0]["Components"][1]["SoundData"][0]["Key"] = tone;
+  const std::string scenePath = File("Harbour.json");
+  std::ofstream(scenePath) << stored.dump(4);
+
+  Scene& scene = Scene::GetInstance();
+  ASSERT_TRUE(scene.LoadFromFile(scenePath));
+  ASSERT_TRUE(scene.SaveToFile(File("Saved.json")));
+  std::ifstream saved(File("Saved.json"));
+  EXPECT_EQ(nlohmann::json::parse(saved), stored);
+
+  // The stored flags are live: the bell loops, placed 20 units away in a network match.
+  GameObject* bell = scene.FindSpace("level")->FindObjectByName("bell");
+  ASSERT_NE(bell, nullptr);
+  auto* emitter = bell->GetComponent<SoundEmitter>();
+  m_manager.SetNetworkMatch(true);
+  emitter->Play(tone);
+  const double placed = Loudness();
+  EXPECT_GT(placed, 0.02);
+  Run(6.0);  // past the end of the file
+  EXPECT_NEAR(Loudness(), placed, placed * 0.05);
+  emitter->SetPositional(tone, false);
+  EXPECT_NEAR(placed / Loudness(), 0.5, 0.03);
 }
 
 TEST_F(SoundEmitterTest, FilesWithKeysOnlyLoadWithTheDefaults) {
@@ -205,6 +245,113 @@ TEST_F(SoundEmitterTest, SoundsShareTheCachedFile) {
   ASSERT_NE(first->GetSound("shot")->m_sound, nullptr);
   EXPECT_EQ(first->GetSound("shot")->m_sound, second->GetSound("boom")->m_sound);
   EXPECT_EQ(m_manager.GetLoadedSoundCount(), 1);
+}
+
+TEST_F(SoundEmitterTest, PositionalSoundsFadeFromTheirObjectOnlyInANetworkMatch) {
+  struct Case {
+    const char* name;
+    bool networkMatch;
+    bool positional;
+    bool withTransform;
+    float distance;        // of the object from the origin, along -z
+    bool listenerAtSound;  // the listener is an object at the sound's place
+    double expectedShare;  // of the unattenuated loudness
+  };
+  const Case cases[] = {
+      {"split screen, far", false, true, true, 5000.0f, false, 1.0},
+      {"network, at the minimum range", true, true, true, 10.0f, false, 1.0},
+      {"network, twice the minimum range", true, true, true, 20.0f, false, 0.5},
+      {"network, music is never placed", true, false, true, 40.0f, false, 1.0},
+      {"network, no Transform", true, true, false, 40.0f, false, 1.0},
+      {"network, listener beside the sound", true, true, true, 40.0f, true, 1.0},
+  };
+  GameObject* listener = MakeObject("Listener");
+  auto* listenerTransform = Attach<Transform>(listener, "Transform");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_manager.SetNetworkMatch(c.networkMatch);
+    GameObject* ship = MakeObject(c.name);
+    if (c.withTransform) Attach<Transform>(ship, "Transform")->position = {0.0f, 0.0f, -c.distance};
+    auto* emitter = Attach<SoundEmitter>(ship, "SoundEmitter");
+    emitter->AddSound("engine", File("tone.wav"));
+    emitter->SetPositional("engine", c.positional);
+    emitter->GetSound("engine")->m_maxRange = 100.0f;
+    listenerTransform->position = {0.0f, 0.0f, c.listenerAtSound ? -c.distance : 0.0f};
+    m_manager.SetListener(0, c.listenerAtSound ? listener : nullptr);
+    emitter->Play("engine");
+    const double loudness = Loudness();
+    m_manager.SetNetworkMatch(false);
+    emitter->SetPositional("engine", false);
+    Run(0.05);
+    const double full = Loudness();
+    EXPECT_NEAR(loudness / full, c.expectedShare, 0.04);
+    ship->RemoveComponent(emitter);
+    listenerTransform->position = {0.0f, 0.0f, 0.0f};
+    m_manager.UpdateListeners();  // back to the origin for the next case
+    m_manager.SetListener(0, nullptr);
+  }
+}
+
+TEST_F(SoundEmitterTest, RefreshMovesPlayingSoundsWithTheirObject) {
+  m_manager.SetNetworkMatch(true);
+  GameObject* ship = MakeObject("Ship");
+  auto* transform = Attach<Transform>(ship, "Transform");
+  transform->position = {0.0f, 0.0f, -10.0f};
+  auto* emitter = Attach<SoundEmitter>(ship, "SoundEmitter");
+  emitter->Play(File("tone.wav"));
+  const double near = Loudness();
+  transform->position = {0.0f, 0.0f, -40.0f};
+  EXPECT_NEAR(Loudness() / near, 0.25, 0.03);
+  emitter->enabled = false;  // a disabled emitter is not refreshed
+  transform->position = {0.0f, 0.0f, -10.0f};
+  EXPECT_NEAR(Loudness() / near, 0.25, 0.03);
+  m_manager.SetNetworkMatch(false);
+}
+
+// Clicks an entry of the emitter's editor panel in a headless Dear ImGui frame pair (press, release).
+void ClickPanelEntry(SoundEmitter& emitter, int entry) {
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(400.0f, 600.0f);
+  io.IniFilename = nullptr;
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  // Rows of the default style and font: the header, then one selectable row per name.
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float fontSize = io.Fonts->Fonts[0]->FontSize;
+  const float headerHeight = fontSize + style.FramePadding.y * 2.0f;
+  const float rowHeight = fontSize + style.ItemSpacing.y;
+  const float entryY =
+      style.WindowPadding.y + headerHeight + style.ItemSpacing.y + rowHeight * static_cast<float>(entry) + fontSize * 0.5f;
+  for (const bool down : {false, true, false}) {
+    io.MousePos = ImVec2(40.0f, entryY);
+    io.MouseDown[0] = down;
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(400.0f, 600.0f));
+    ImGui::Begin("Components", nullptr, ImGuiWindowFlags_NoTitleBar);
+    ImGui::SetNextItemOpen(true);
+    emitter.Edit();
+    ImGui::End();
+    ImGui::Render();
+  }
+  ImGui::DestroyContext();
+}
+
+TEST_F(SoundEmitterTest, EditorPanelAddsTheChosenEffect) {
+  m_settings.SetEffectsVolume(0.6f);
+  SoundEmitter* emitter = MakeEmitter();
+  ClickPanelEntry(*emitter, 4);
+  ASSERT_EQ(emitter->GetSounds().size(), 1u);
+  EXPECT_EQ(emitter->GetSounds().begin()->first, "data/sfx/Cannon_Shoot.mp3");
+  const SoundData* added = emitter->GetSound("data/sfx/Cannon_Shoot.mp3");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->m_path, "data/sfx/Cannon_Shoot.mp3");
+  EXPECT_TRUE(added->m_isPositional);
+  EXPECT_FALSE(added->m_isLooping);
+  EXPECT_FALSE(added->m_isPaused);
+  EXPECT_FLOAT_EQ(added->m_volume, 0.6f);
 }
 
 // Without an output device the game's audio still runs: emitters play, and their sounds end on time.

@@ -29,6 +29,7 @@ class EmitterAudioTest : public ObjectModelTest {
   void TearDown() override {
     ObjectModelTest::TearDown();  // the emitters go first and stop their sounds
     m_manager.Shutdown();
+    m_manager.SetNetworkMatch(false);
     m_manager.m_effectsMuted = m_manager.m_musicMuted = false;
     m_settings.SetEffectsVolume(1.0f);
     m_settings.SetMusicVolume(1.0f);
