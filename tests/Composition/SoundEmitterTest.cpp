@@ -322,8 +322,8 @@ void ClickPanelEntry(SoundEmitter& emitter, int entry) {
   const float fontSize = io.Fonts->Fonts[0]->FontSize;
   const float headerHeight = fontSize + style.FramePadding.y * 2.0f;
   const float rowHeight = fontSize + style.ItemSpacing.y;
-  const float entryY =
-      style.WindowPadding.y + headerHeight + style.ItemSpacing.y + rowHeight * static_cast<float>(entry) + fontSize * 0.5f;
+  const float firstRowY = style.WindowPadding.y + headerHeight + style.ItemSpacing.y;
+  const float entryY = firstRowY + rowHeight * static_cast<float>(entry) + fontSize * 0.5f;
   for (const bool down : {false, true, false}) {
     io.MousePos = ImVec2(40.0f, entryY);
     io.MouseDown[0] = down;
