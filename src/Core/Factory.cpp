@@ -1,7 +1,9 @@
 #include "Core/Factory.h"
 
+#include "Audio/Reverberator.h"
 #include "Composition/CollisionListener.h"
 #include "Composition/GameObject.h"
+#include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
 #include "Graphics/Billboard.h"
@@ -23,6 +25,8 @@ void Factory::RegisterTypes() {
   Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
   Register<Model>("Model");                         AddComponentName<Model>();
   Register<Transform>("Transform");                 AddComponentName<Transform>();
+  Register<SoundEmitter>("SoundEmitter");           AddComponentName<SoundEmitter>();
+  Register<Reverberator>("Reverberator");           AddComponentName<Reverberator>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
