@@ -1,12 +1,17 @@
 #include "Core/Factory.h"
 
+#include "Audio/Reverberator.h"
 #include "Composition/CollisionListener.h"
 #include "Composition/GameObject.h"
+#include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Graphics/Billboard.h"
+#include "Graphics/RenderPlane.h"
+#include "Math/BezierCurveComp.h"
+#include "Model/Model.h"
 #include "Physics/BoundingVolumeTypes.h"
 #include "Physics/RigidBody/RigidBody.h"
-#include "Math/BezierCurveComp.h"
 
 Factory& Factory::GetInstance() {
   static Factory* instance = new Factory();  // lives to the end of the process with every pool
@@ -18,9 +23,14 @@ void Factory::RegisterTypes() {
   Register<Space>("Space");
   Register<GameObject>("GameObject");
   Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
+  Register<Model>("Model");                         AddComponentName<Model>();
   Register<Transform>("Transform");                 AddComponentName<Transform>();
+  Register<SoundEmitter>("SoundEmitter");           AddComponentName<SoundEmitter>();
+  Register<Reverberator>("Reverberator");           AddComponentName<Reverberator>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
-  Register<BezierCurveComp>("BezierCurveComp"); AddComponentName<BezierCurveComp>();
+  Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
+  Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
+  Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
   // Volumes are not made by the Factory, but files name them as it names components.
   RegisterBoundingVolumeTypes();
 }

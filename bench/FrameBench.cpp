@@ -1,0 +1,105 @@
+// Frame time of a fixture level at 1920 by 1080: Window::Render of one view and of four split-screen views,
+// with the GPU work finished inside each measured frame. Needs a display (run under xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Composition/GameObject.h"
+#include "Composition/Transform.h"
+#include "Core/Factory.h"
+#include "Graphics/Billboard.h"
+#include "Graphics/Camera.h"
+#include "Graphics/MatchPlayers.h"
+#include "Graphics/Renderer.h"
+#include "Graphics/Window.h"
+#include "Model/Model.h"
+#include "Resources/ResourceMgr.h"
+
+namespace {
+// A harbour of 12 by 12 boats in the four scene programs that show, each with a marker billboard above it.
+bool BuildFixtureLevel() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return false;
+  static bool built = false;
+  if (built) return true;
+  built = true;
+  Renderer::GetInstance().Initialize();
+  Factory::GetInstance().RegisterTypes();
+  ResourceMgr::GetInstance().RegisterImporters();
+  const char* programs[] = {"simple", "light", "uniform_color", "simple"};
+  Factory& factory = Factory::GetInstance();
+  for (int row = 0; row < 12; ++row) {
+    for (int column = 0; column < 12; ++column) {
+      for (int marker = 0; marker < 2; ++marker) {
+        auto* object = dynamic_cast<GameObject*>(factory.Create("GameObject"));
+        object->name = marker ? "Marker" : "Boat";
+        auto* transform = dynamic_cast<Transform*>(factory.Create("Transform"));
+        object->AddComponent(transform);
+        transform->position = {static_cast<float>(column - 6) * 12.0f, marker ? 8.0f : 0.0f,
+                               static_cast<float>(row) * -12.0f};
+        transform->scale = marker ? glm::vec3(1.5f) : glm::vec3(3.0f, 2.0f, 5.0f);
+        auto* model = dynamic_cast<Model*>(factory.Create("Model"));
+        object->AddComponent(model);
+        RenderSettings settings;
+        settings.shaderName = marker ? "simple" : programs[(row + column) % 4];
+        settings.faceRenderMode = GL_FRONT_AND_BACK;
+        settings.triangleRenderOrder = GL_CCW;
+        settings.fillmode = GL_FILL;
+        settings.colour = {0.2f + 0.05f * static_cast<float>(row), 0.5f, 0.1f * static_cast<float>(column % 10), 1};
+        model->SetMesh(marker ? "data/meshes/plane.obj" : "data/meshes/cube.obj", settings);
+        if (marker) {
+          auto* billboard = dynamic_cast<Billboard*>(factory.Create("Billboard"));
+          object->AddComponent(billboard);
+          billboard->Initialize();
+        }
+      }
+    }
+  }
+  return true;
+}
+
+void BM_Frame(benchmark::State& state) {
+  if (!BuildFixtureLevel()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const auto players = static_cast<unsigned int>(state.range(0));
+  Window& window = Window::GetInstance();
+  window.SetupViewports(players);
+  Renderer& renderer = Renderer::GetInstance();
+  renderer.cameras.resize(1);
+  MatchPlayers::Current() = MatchPlayers{};
+  for (unsigned int k = 0; k < players; ++k) {
+    const Viewport& viewport = window.GetViewport("Player" + std::to_string(k));
+    auto camera = std::make_shared<Camera>(glm::vec3(-30.0f + 20.0f * static_cast<float>(k), 40.0f, 60.0f),
+                                           glm::vec3(0.2f, -0.5f, -1.0f), 60.0f, 0.1f, 10000.0f);
+    camera->SetProjection(static_cast<float>(viewport.width) / static_cast<float>(viewport.height));
+    renderer.cameras.push_back(camera);
+    MatchPlayer player;
+    player.name = "Player" + std::to_string(k);
+    player.index = k;
+    player.followCamera = camera;
+    MatchPlayers::Current().players.push_back(player);
+  }
+  FrameViews frame;
+  frame.mode = FrameViews::Mode::LocalMatch;
+  for (auto _ : state) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1920, 1080);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window.Render(frame);
+    glFinish();
+  }
+  state.counters["models"] = static_cast<double>(renderer.renderList.size());
+}
+BENCHMARK(BM_Frame)->Arg(1)->Arg(4)->ArgName("viewports")->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
+
+BENCHMARK_MAIN();
