@@ -15,6 +15,8 @@
 #include "Core/InputManager.h"
 #include "Core/Level.h"
 #include "Gameplay/GameManager.h"
+#include "Graphics/FrameViews.h"
+#include "Graphics/Renderer.h"
 #include "Graphics/Window.h"
 #include "Model/Image.h"
 #include "Physics/RigidBody/PhysicsWorld.h"
@@ -25,12 +27,34 @@ void ClearToBlack() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
+
+// What this frame shows, from the current state and the match.
+FrameViews DescribeFrame() {
+  const GameStateManager& states = GameStateManager::GetInstance();
+  const GameManager& match = GameManager::GetInstance();
+  match.PublishPlayers();
+  FrameViews frame;
+  if (states.CurrentIs<EditorLevel>())
+    frame.mode = FrameViews::Mode::Editor;
+  else if (match.m_inMenus)
+    frame.mode = FrameViews::Mode::Menus;
+  else
+    frame.mode = match.m_localGame ? FrameViews::Mode::LocalMatch : FrameViews::Mode::NetworkMatch;
+  if (const BaseGameState* current = states.GetCurrent()) frame.stateName = current->name;
+  frame.playerCount = static_cast<unsigned int>(match.m_numPlayers);
+  frame.menuCameras.assign(match.m_cameras.begin(), match.m_cameras.end());
+  frame.intro = match.m_introPlaying;
+  frame.winnerName = match.m_winnerName;
+  return frame;
+}
+
+void RenderFrame() { Window::GetInstance().Render(DescribeFrame()); }
 }  // namespace
 
 void Engine::Startup() {
   // There is no console window to hide and no socket library to start on this platform.
   Window& window = Window::GetInstance();
-  window.Initialize();
+  Renderer::GetInstance().Initialize();
   AudioManager::GetInstance().StartUp();
   Factory::GetInstance().RegisterTypes();
   ResourceMgr::GetInstance().RegisterImporters();
@@ -43,6 +67,7 @@ void Engine::Startup() {
 
   GameManager& match = GameManager::GetInstance();
   match.m_inMenus = true;
+  match.CreateCameras();
 
   GameStateManager& states = GameStateManager::GetInstance();
   states.ChangeState(std::make_unique<Level>("Velquor.json"));
@@ -51,6 +76,7 @@ void Engine::Startup() {
   states.Update();
 
   ClearToBlack();
+  RenderFrame();
   glfwSwapBuffers(window.GetHandle());
   ResourceMgr::GetInstance().PreloadAll();
 
@@ -68,6 +94,7 @@ void Engine::RunFrame() {
   states.Update();
   // The editor holds the scene still: no physics steps outside play.
   if (!states.CurrentIs<EditorLevel>()) PhysicsWorld::GetInstance().Step(FrameTimer::GetInstance().rawDt());
+  RenderFrame();
   glfwSwapBuffers(Window::GetInstance().GetHandle());
 }
 

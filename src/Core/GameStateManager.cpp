@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Graphics/Renderer.h"
 #include "Physics/CollisionSystem.h"
 
 GameStateManager& GameStateManager::GetInstance() {
@@ -12,6 +13,7 @@ GameStateManager& GameStateManager::GetInstance() {
 void GameStateManager::ChangeState(std::unique_ptr<BaseGameState> state) {
   if (!state) return;
   m_next = std::move(state);
+  Renderer::GetInstance().renderList.clear();
   CollisionSystem::GetInstance().ClearLists();
 }
 

@@ -4,6 +4,7 @@
 
 #include "Composition/LogicComp.h"
 #include "Composition/Scene.h"
+#include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Core/EditorLevel.h"
 #include "Core/GameStateManager.h"
@@ -33,6 +34,7 @@ void Level::Initialize() {
   Window& window = Window::GetInstance();
   if (match.m_inMenus) {
     if (match.m_localGame) window.SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
+    if (match.m_numPlayers == 1) match.CreateCameras();
   }
   // Menu components and the editor's interface may have taken the window's input callbacks.
   InputManager::InstallCallbacks(window.GetHandle());
@@ -40,6 +42,7 @@ void Level::Initialize() {
 
 void Level::Update() {
   LogicComp::UpdateAll();
+  SoundEmitter::RefreshAll();
   ReturnAfterMatch();
   for (Space* space : Scene::GetInstance().spaces) space->DestroyDeadObjects();
   if (InputManager::GetInstance().GetKey(Key::F5) == KeyState::Pressed)
@@ -55,6 +58,7 @@ void Level::ReturnAfterMatch() {
   if (!match.m_localGame) return;
   match.m_numPlayers = static_cast<int>(match.m_players.size());
   Window::GetInstance().SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
+  match.CreateCameras();
   match.m_inMenus = true;
   match.m_matchOver = false;
   match.m_introPlaying = false;

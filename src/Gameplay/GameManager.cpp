@@ -4,6 +4,9 @@
 
 #include "Composition/JsonHelpers.h"
 #include "Composition/Scene.h"
+#include "Graphics/Camera.h"
+#include "Graphics/MatchPlayers.h"
+#include "Graphics/Renderer.h"
 #include "Graphics/Window.h"
 
 namespace {
@@ -23,6 +26,32 @@ void ForEachLayoutVector(Manager& match, Visit visit) {
 }
 
 const char* const kChaliceHeightKey = "GenericChaliceHeight";
+
+// Where the default cameras stand and look, camera 0 (the single menu view) first.
+struct CameraPose {
+  glm::vec3 position;
+  glm::vec3 direction;
+};
+const CameraPose kDefaultCameraPoses[GameManager::kDefaultCameraCount] = {
+    {{-300.122f, 27.653f, 198.838f}, {0.99f, 0.0097f, -0.0848f}},
+    {{250.0f, 46.033f, -350.0f}, {-0.99f, -0.08672f, 0.0054f}},
+    {{250.0f, 46.033f, 200.0f}, {-0.99f, -0.08672f, 0.0054f}},
+    {{250.0f, 46.033f, -900.0f}, {-0.99f, -0.08672f, 0.0054f}},
+    {{150.0f, 46.033f, 612.0f}, {-0.99f, -0.08672f, 0.0054f}},
+};
+constexpr float kDefaultCameraFov = 60.0f;
+constexpr float kDefaultCameraNear = 0.1f;
+constexpr float kDefaultCameraFar = 10000000.0f;
+
+// Takes a player's cameras out of the Renderer's list, the cinematic one first; keep is spared.
+void RemovePlayerCameras(const PlayerInfo& record, const PlayerInfo* keep = nullptr) {
+  Renderer& renderer = Renderer::GetInstance();
+  for (const std::shared_ptr<Camera>* camera : {&record.m_cinematicCamera, &record.m_followCamera}) {
+    if (!*camera) continue;
+    if (keep && (*camera == keep->m_cinematicCamera || *camera == keep->m_followCamera)) continue;
+    renderer.RemoveCamera(*camera);
+  }
+}
 
 // The value under key, or null when the object has no such key (the object is not changed).
 const nlohmann::json& Lookup(const nlohmann::json& object, const std::string& key) {
@@ -61,7 +90,10 @@ GameManager::GameManager()
 }
 
 void GameManager::SetPlayer(const std::string& playerName, const PlayerInfo& record) {
+  // A replaced camera left in the Renderer's list would go on following a ship that is about to go.
+  if (const PlayerInfo* previous = FindPlayer(playerName)) RemovePlayerCameras(*previous, &record);
   m_players[playerName] = record;
+  PublishPlayers();
 }
 
 PlayerInfo* GameManager::FindPlayer(const std::string& playerName) {
@@ -76,7 +108,37 @@ PlayerInfo* GameManager::FindPlayerByCamera(const Camera* camera) {
   return nullptr;
 }
 
-void GameManager::ClearPlayers() { m_players.clear(); }
+void GameManager::ClearPlayers() {
+  for (const auto& [playerName, record] : m_players) RemovePlayerCameras(record);
+  m_players.clear();
+  PublishPlayers();
+}
+
+void GameManager::CreateCameras() {
+  Renderer& renderer = Renderer::GetInstance();
+  for (const std::shared_ptr<Camera>& previous : m_cameras) renderer.RemoveCamera(previous);
+  for (int i = 0; i < kDefaultCameraCount; ++i) {
+    const CameraPose& pose = kDefaultCameraPoses[i];
+    m_cameras[i] = std::make_shared<Camera>(pose.position, pose.direction, kDefaultCameraFov, kDefaultCameraNear,
+                                            kDefaultCameraFar);
+    renderer.cameras.push_back(m_cameras[i]);
+  }
+}
+
+void GameManager::PublishPlayers() const {
+  MatchPlayers& published = MatchPlayers::Current();
+  published.localGame = m_localGame;
+  published.players.clear();
+  for (const auto& [playerName, record] : m_players) {
+    MatchPlayer player;
+    player.name = playerName;
+    player.index = static_cast<unsigned int>(record.m_index);
+    player.ship = record.m_boat;
+    player.followCamera = record.m_followCamera;
+    player.cinematicCamera = record.m_cinematicCamera;
+    published.players.push_back(std::move(player));
+  }
+}
 
 void GameManager::LoadLayout(nlohmann::json& topLevel) {
   ForEachLayoutVector(*this, [&](const std::string& key, glm::vec3& vector) { ReadVec3(Lookup(topLevel, key), vector); });

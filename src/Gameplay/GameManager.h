@@ -30,16 +30,22 @@ class GameManager {
   GameManager(const GameManager&) = delete;
   GameManager& operator=(const GameManager&) = delete;
 
-  // The record under name becomes a copy of record; a record it replaces gives up its cameras.
+  // The record under name becomes a copy of record; cameras of a record it replaces that the new one does
+  // not keep leave the Renderer's camera list.
   void SetPlayer(const std::string& playerName, const PlayerInfo& record);
   // The record of that name, or null.
   PlayerInfo* FindPlayer(const std::string& playerName);
   // The first record (in name order) whose follow camera is camera, or null.
   PlayerInfo* FindPlayerByCamera(const Camera* camera);
-  // Erases every record.
+  // Erases every record, taking each one's cameras out of the Renderer's camera list.
   void ClearPlayers();
   // Names the winning ship.
   void SetWinnerName(const std::string& winnerName) { m_winnerName = winnerName; }
+  // Makes the five default cameras of the menu screens and appends them to the Renderer's camera list; the
+  // five made by an earlier call leave that list, so the list never grows.
+  void CreateCameras();
+  // Hands the players (names, indices, ships and cameras) to the cameras and the frame renderer.
+  void PublishPlayers() const;
 
   // Reads the spawn-layout keys of a scene file's top-level object ("PlayerPosition0".., "PlayerRotation0"..,
   // "GenericChaliceHeight", "Chalice2p0".., "Chalice3p0".., "Chalice4p0.."); a missing or null key keeps

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 
-#include "Core/Factory.h"
 #include "Core/FrameTimer.h"
 #include "Core/GameStateManager.h"
 #include "Graphics/Window.h"
@@ -22,12 +21,8 @@ TEST(EngineTest, StartsIntoTheMainMenuDrawsFramesAndShutsDownWhenTheWindowIsAske
 
   Engine::Startup();
   ASSERT_NE(Window::GetInstance().GetHandle(), nullptr);
-  // The two scenes are drawn through Model components; until that type is registered they fail to load and
-  // the program goes on in an empty main menu.
-  if (Factory::GetInstance().FindCreator("Model")) {
-    EXPECT_TRUE(log.Contains("Entered level \"Velquor.json\""));
-    EXPECT_TRUE(log.Contains("Entered level \"MainMenu.json\""));
-  }
+  EXPECT_TRUE(log.Contains("Entered level \"Velquor.json\""));
+  EXPECT_TRUE(log.Contains("Entered level \"MainMenu.json\""));
   ASSERT_NE(GameStateManager::GetInstance().GetCurrent(), nullptr);
   EXPECT_EQ(GameStateManager::GetInstance().GetCurrent()->name, "MainMenu.json");
   EXPECT_TRUE(Window::GetInstance().IsFullscreen());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Composition/GameObject.h"
+#include "Graphics/Renderer.h"
 #include "Physics/CollisionSystem.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(GameStateManagerTest, AfterQuitNothingIsCurrentOrPending) {
   EXPECT_TRUE(journal.empty());
 }
 
-TEST_F(GameStateManagerTest, RequestEmptiesTheCollisionListsAtOnce) {
+TEST_F(GameStateManagerTest, RequestEmptiesTheRenderListAndTheCollisionListsAtOnce) {
   StartWithA();
   CollisionSystem& collisions = CollisionSystem::GetInstance();
   GameObject ship;
@@ -139,11 +140,13 @@ TEST_F(GameStateManagerTest, RequestEmptiesTheCollisionListsAtOnce) {
   collisions.m_staticObjects.push_back(&rock);
   collisions.m_currentContacts.push_back({&ship, &rock});
   collisions.m_previousContacts.push_back({&ship, nullptr});
+  Renderer::GetInstance().renderList.push_back(RenderEntry{});
 
   states->ChangeState(State("B"));
 
-  // Before the switch: the old state still runs this frame, but nothing of it collides any more.
+  // Before the switch: the old state still runs this frame, but nothing of it is drawn or collides any more.
   EXPECT_EQ(states->GetCurrent()->name, "A");
+  EXPECT_TRUE(Renderer::GetInstance().renderList.empty());
   EXPECT_TRUE(collisions.m_dynamicObjects.empty());
   EXPECT_TRUE(collisions.m_staticObjects.empty());
   EXPECT_TRUE(collisions.m_currentContacts.empty());

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "Composition/Scene.h"
+#include "Graphics/Camera.h"
+#include "Graphics/MatchPlayers.h"
+#include "Graphics/Renderer.h"
 #include "Graphics/Window.h"
 #include "support/ObjectModelFixture.h"
 #include "support/ScratchFolder.h"
@@ -143,6 +147,63 @@ TEST(GameManagerTest, PlayersAreKeptByNameAndOverwrittenWhole) {
 
   match.ClearPlayers();
   EXPECT_TRUE(match.m_players.empty());
+}
+
+// Counts how often camera stands in the Renderer's camera list.
+long Listed(const std::shared_ptr<Camera>& camera) {
+  const auto& cameras = Renderer::GetInstance().cameras;
+  return std::count(cameras.begin(), cameras.end(), camera);
+}
+
+TEST(GameManagerCameraTest, CreateCamerasReplacesTheFiveItMadeBefore) {
+  GameManager match;
+  const size_t before = Renderer::GetInstance().cameras.size();
+  match.CreateCameras();
+  const auto first = match.m_cameras;
+  match.CreateCameras();
+
+  EXPECT_EQ(Renderer::GetInstance().cameras.size(), before + GameManager::kDefaultCameraCount);
+  for (int i = 0; i < GameManager::kDefaultCameraCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Listed(first[i]), 0);
+    EXPECT_EQ(Listed(match.m_cameras[i]), 1);
+    EXPECT_FLOAT_EQ(match.m_cameras[i]->fov, 60.0f);
+    EXPECT_FLOAT_EQ(match.m_cameras[i]->farPlane, 10000000.0f);
+  }
+  // The new five close the list, in their order.
+  const auto& cameras = Renderer::GetInstance().cameras;
+  EXPECT_EQ(cameras.back(), match.m_cameras[4]);
+  ExpectVec3(match.m_cameras[0]->position, {-300.122f, 27.653f, 198.838f});
+  ExpectVec3(match.m_cameras[4]->position, {150.0f, 46.033f, 612.0f});
+  EXPECT_GT(match.m_cameras[0]->front.x, 0.99f);
+  EXPECT_LT(match.m_cameras[3]->front.x, -0.99f);
+}
+
+TEST(GameManagerCameraTest, PlayersGiveUpTheirCamerasWhenTheirRecordGoes) {
+  GameManager match;
+  Renderer& renderer = Renderer::GetInstance();
+  PlayerInfo player;
+  player.m_followCamera = std::make_shared<Camera>();
+  player.m_cinematicCamera = std::make_shared<Camera>();
+  renderer.cameras.push_back(player.m_followCamera);
+  renderer.cameras.push_back(player.m_cinematicCamera);
+  match.SetPlayer("Player0", player);
+  ASSERT_EQ(MatchPlayers::Current().players.size(), 1u);
+  EXPECT_EQ(MatchPlayers::Current().players[0].followCamera, player.m_followCamera);
+  EXPECT_EQ(match.FindPlayerByCamera(player.m_followCamera.get()), match.FindPlayer("Player0"));
+
+  // Overwriting keeps the follow camera that the new record shares and drops the cinematic one it does not.
+  PlayerInfo replacement = player;
+  replacement.m_cinematicCamera = std::make_shared<Camera>();
+  renderer.cameras.push_back(replacement.m_cinematicCamera);
+  match.SetPlayer("Player0", replacement);
+  EXPECT_EQ(Listed(player.m_followCamera), 1);
+  EXPECT_EQ(Listed(player.m_cinematicCamera), 0);
+
+  match.ClearPlayers();
+  EXPECT_EQ(Listed(replacement.m_followCamera), 0);
+  EXPECT_EQ(Listed(replacement.m_cinematicCamera), 0);
+  EXPECT_TRUE(MatchPlayers::Current().players.empty());
 }
 
 using GameManagerSceneTest = ObjectModelTest;
