@@ -48,7 +48,6 @@ FrameViews DescribeFrame() {
   return frame;
 }
 
-void RenderFrame() { Window::GetInstance().Render(DescribeFrame()); }
 }  // namespace
 
 void Engine::Startup() {
@@ -83,6 +82,8 @@ void Engine::Startup() {
   states.ChangeState(std::make_unique<Level>(Level::kMainMenu));
   states.Update();
 }
+
+void Engine::RenderFrame() { Window::GetInstance().Render(DescribeFrame()); }
 
 void Engine::RunFrame() {
   FrameTimer::GetInstance().Tick();

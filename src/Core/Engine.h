@@ -11,6 +11,8 @@ class Engine {
   // One frame: clock, events, input, audio, the game state, physics and collisions outside the editor,
   // drawing and the buffer swap.
   static void RunFrame();
+  // Draws what the current state and the match show into the back buffer, without swapping it.
+  static void RenderFrame();
   // True once the window has been asked to close (or there is no window).
   static bool ShouldClose();
   // Takes every subsystem down: the current state is left for good, the sound system released and the window

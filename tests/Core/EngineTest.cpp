@@ -1,5 +1,6 @@
 #include "Core/Engine.h"
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "Core/FrameTimer.h"
 #include "Core/GameStateManager.h"
 #include "Graphics/Window.h"
+#include "support/FrameCapture.h"
 #include "support/GraphicsDriverPin.h"
 #include "support/LogCapture.h"
 
@@ -26,6 +28,18 @@ TEST(EngineTest, StartsIntoTheMainMenuDrawsFramesAndShutsDownWhenTheWindowIsAske
   ASSERT_NE(GameStateManager::GetInstance().GetCurrent(), nullptr);
   EXPECT_EQ(GameStateManager::GetInstance().GetCurrent()->name, "MainMenu.json");
   EXPECT_TRUE(Window::GetInstance().IsFullscreen());
+
+  // The main menu through the first menu camera: its golden title above the middle, the sea below.
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Engine::RenderFrame();
+  FrameCapture capture(1920, 1080);
+  capture.ReadWindow();
+  const auto title = capture.Pixel(960, 744);
+  EXPECT_GT(title[0], 60);
+  EXPECT_GT(title[0], title[2] + 30);
+  const auto sea = capture.Pixel(960, 150);
+  EXPECT_GT(sea[2], sea[0] + 20);
 
   int frames = 0;
   while (!Engine::ShouldClose()) {
