@@ -13,6 +13,14 @@
 #include "Gameplay/GameManager.h"
 #include "Graphics/Window.h"
 
+namespace {
+const InputManager* g_input = nullptr;
+}  // namespace
+
+const InputManager& Level::Input() { return g_input ? *g_input : InputManager::GetInstance(); }
+
+void Level::UseInput(const InputManager* input) { g_input = input; }
+
 void Level::Initialize() {
   Scene& scene = Scene::GetInstance();
   GameManager& match = GameManager::GetInstance();
@@ -45,13 +53,13 @@ void Level::Update() {
   SoundEmitter::RefreshAll();
   ReturnAfterMatch();
   for (Space* space : Scene::GetInstance().spaces) space->DestroyDeadObjects();
-  if (InputManager::GetInstance().GetKey(Key::F5) == KeyState::Pressed)
+  if (Input().GetKey(Key::F5) == KeyState::Pressed)
     GameStateManager::GetInstance().ChangeState(std::make_unique<EditorLevel>(name));
 }
 
 void Level::ReturnAfterMatch() {
   GameManager& match = GameManager::GetInstance();
-  const InputManager& input = InputManager::GetInstance();
+  const InputManager& input = Input();
   if (!match.m_matchOver || !input.IsPadPresent(0) || input.GetPadButton(0, PadButton::Start) != KeyState::Pressed)
     return;
   match.m_winnerName.clear();

@@ -4,6 +4,8 @@
 
 #include "Core/BaseGameState.h"
 
+class InputManager;
+
 // A scene being played: the splash scene, every menu scene and every match level, read from
 // "data/scenes/" followed by the state's name.
 class Level : public BaseGameState {
@@ -24,6 +26,10 @@ class Level : public BaseGameState {
   void Update() override;
   // Destroys every Space of the scene.
   void Shutdown() override;
+
+  // The input levels read (F5, pad 0's Start): the game's InputManager, or the one given; null goes back.
+  static const InputManager& Input();
+  static void UseInput(const InputManager* input);
 
  private:
   // The return to the ship choice when the match is over and pad 0 presses Start this frame.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Core/EditorLevel.h"
+#include "Core/IGamepadSource.h"
 #include "Gameplay/GameManager.h"
 #include "Graphics/Window.h"
 #include "support/LogCapture.h"
@@ -73,6 +74,71 @@ TEST_F(LevelTest, AFinishedMatchWithoutPadZeroStaysOnTheWinnerScreen) {
   EXPECT_EQ(match.m_winnerName, "Player1");
   match.m_matchOver = false;
   match.m_winnerName = "None";
+}
+
+// Pad 0 holding Start down; no other pad.
+class StartOnPadZero final : public IGamepadSource {
+ public:
+  bool Read(int pad, GamepadReading& reading) override {
+    if (pad != 0) return false;
+    reading.axes.assign(6, 0.0f);
+    reading.buttons.assign(kPadButtonCount, false);
+    reading.buttons[static_cast<int>(PadButton::Start)] = true;
+    return true;
+  }
+};
+
+TEST_F(LevelTest, StartOnPadZeroAfterALocalMatchReturnsToTheShipChoice) {
+  struct Case {
+    const char* name;
+    bool pressF5;
+    const char* expectedState;
+    bool expectEditor;
+  };
+  const Case cases[] = {
+      {"Start alone", false, "PlayerTypeMenu.json", false},
+      {"F5 in the same frame is still tested, and the later request wins", true, "Level_BigLevel.json", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameManager& match = GameManager::GetInstance();
+    match.m_matchOver = true;
+    match.m_introPlaying = true;
+    match.m_inMenus = false;
+    match.m_winnerName = "Player2";
+    for (const char* player : {"Player0", "Player1", "Player2"}) match.SetPlayer(player, PlayerInfo{});
+    Space* space = MakeSpace();
+    MakeObject("Wreck", space)->Destroy();
+    InputManager input(std::make_unique<StartOnPadZero>());
+    input.PollGamepads();
+    if (c.pressF5) input.OnKey(nullptr, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
+    Level::UseInput(&input);
+
+    Level level("Level_BigLevel.json");
+    level.Update();
+    Level::UseInput(nullptr);
+
+    EXPECT_EQ(match.m_numPlayers, 3);
+    std::vector<std::string> viewportNames;
+    for (const auto& [viewportName, viewport] : Window::GetInstance().GetViewports()) viewportNames.push_back(viewportName);
+    EXPECT_EQ(viewportNames, (std::vector<std::string>{"Player0", "Player1", "Player2"}));
+    EXPECT_TRUE(match.m_inMenus);
+    EXPECT_FALSE(match.m_matchOver);
+    EXPECT_FALSE(match.m_introPlaying);
+    EXPECT_EQ(match.m_winnerName, "");
+    EXPECT_TRUE(match.m_players.empty());
+    EXPECT_NE(match.m_cameras[0], nullptr);
+    // Dead objects still go this frame.
+    EXPECT_TRUE(space->objects.empty());
+    ASSERT_NE(Pending(), nullptr);
+    EXPECT_EQ(Pending()->name, c.expectedState);
+    EXPECT_EQ(dynamic_cast<EditorLevel*>(Pending()) != nullptr, c.expectEditor);
+
+    Scene::GetInstance().DestroySpaces();
+    match.m_numPlayers = 1;
+    match.m_winnerName = "None";
+    Window::GetInstance().SetupViewports(1);
+  }
 }
 
 TEST_F(LevelTest, ASceneThatDoesNotLoadGoesBackToTheMainMenu) {
