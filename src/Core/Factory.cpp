@@ -33,6 +33,8 @@ void Factory::RegisterTypes() {
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
   // Volumes are not made by the Factory, but files name them as it names components.
   RegisterBoundingVolumeTypes();
+  // Volumes marked updatable are refitted to their owner's model mesh.
+  SetMeshPositionsSource(&Model::MeshPositionsOf);
 }
 
 IBase* Factory::Create(const std::string& typeName) { return RequireCreator(typeName, "Create").Create(); }
