@@ -47,7 +47,6 @@ FrameViews DescribeFrame() {
   frame.winnerName = match.m_winnerName;
   return frame;
 }
-
 }  // namespace
 
 void Engine::Startup() {
