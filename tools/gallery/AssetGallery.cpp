@@ -201,6 +201,9 @@ std::shared_ptr<Camera> FrameCamera(const Placed& placed, const View& view, floa
   const float nearPlane = std::max(distance - deepest * 1.5f, distance * 0.02f);
   const float farPlane = distance + deepest * 1.5f + 1.0f;
   auto camera = std::make_shared<Camera>(aim + back * distance, -back, kFieldOfView, nearPlane, farPlane);
+  // The camera's own basis cannot look straight down; the view is formed from the gallery's up instead.
+  camera->right = right;
+  camera->up = up;
   camera->view = glm::lookAt(camera->position, aim, up);
   camera->projection = glm::perspective(glm::radians(kFieldOfView), aspect, nearPlane, farPlane);
   return camera;
@@ -221,18 +224,22 @@ void DrawTile(FrameCapture& capture, const Placed& placed, const View& view, Rgb
   glDisable(GL_SCISSOR_TEST);
   glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const auto camera = FrameCamera(placed, view, static_cast<float>(capture.Width()) / capture.Height());
-  glDepthFunc(GL_LESS);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  RenderWith(placed, camera, "light");
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1.0f, -1.0f);
-  glBlendFunc(GL_DST_COLOR, GL_ZERO);
-  RenderWith(placed, camera, "texture");
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthFunc(GL_LESS);
+  // A subject whose meshes are all missing (already reported by the Model) leaves its tile empty.
+  if (!placed.points.empty()) {
+    const auto camera = FrameCamera(placed, view, static_cast<float>(capture.Width()) / capture.Height());
+    glDepthFunc(GL_LESS);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    RenderWith(placed, camera, "light");
+    // The second pass repeats the same triangles: pulled forward a little, it wins the depth test.
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    RenderWith(placed, camera, "texture");
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LESS);
+  }
   capture.Read();
   for (int row = 0; row < capture.Height(); ++row)
     for (int column = 0; column < capture.Width(); ++column) {
