@@ -145,20 +145,16 @@ void SweepAndPrune::FindPairs(const std::vector<BroadphaseItem>& items,
             [&](uint32_t l, uint32_t r) { return items[l].bounds.min[axis] < items[r].bounds.min[axis]; });
   const uint32_t other1 = (axis + 1) % 3;
   const uint32_t other2 = (axis + 2) % 3;
-  m_active.clear();
-  for (uint32_t index : m_order) {
-    const WorldBounds& bounds = items[index].bounds;
-    // Items that end before this one starts end before every later one starts too.
-    m_active.erase(std::remove_if(m_active.begin(), m_active.end(),
-                                  [&](uint32_t open) { return items[open].bounds.max[axis] < bounds.min[axis]; }),
-                   m_active.end());
-    for (uint32_t open : m_active) {
-      const WorldBounds& openBounds = items[open].bounds;
-      if (openBounds.min[other1] <= bounds.max[other1] && bounds.min[other1] <= openBounds.max[other1] &&
-          openBounds.min[other2] <= bounds.max[other2] && bounds.min[other2] <= openBounds.max[other2])
-        addPair(open, index);
+  // Each item meets the later-starting items that start before it ends.
+  for (size_t k = 0; k < m_order.size(); ++k) {
+    const WorldBounds& bounds = items[m_order[k]].bounds;
+    for (size_t l = k + 1; l < m_order.size(); ++l) {
+      const WorldBounds& later = items[m_order[l]].bounds;
+      if (later.min[axis] > bounds.max[axis]) break;
+      if (later.min[other1] <= bounds.max[other1] && bounds.min[other1] <= later.max[other1] &&
+          later.min[other2] <= bounds.max[other2] && bounds.min[other2] <= later.max[other2])
+        addPair(m_order[k], m_order[l]);
     }
-    m_active.push_back(index);
   }
 
   // Items reaching everywhere pair with every item that is not empty, and with each other.

@@ -50,6 +50,5 @@ class SweepAndPrune {
 
  private:
   std::vector<uint32_t> m_order;
-  std::vector<uint32_t> m_active;
   std::vector<uint32_t> m_everywhere;
 };
