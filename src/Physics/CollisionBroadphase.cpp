@@ -55,11 +55,8 @@ WorldBounds WorldBounds::Everywhere() {
 }
 
 WorldBounds WorldBounds::Between(const glm::vec3& low, const glm::vec3& high) {
-  if (!IsFinite(low) || !IsFinite(high)) {
-    // The empty list of points gives exactly these; anything else non-finite must reach the narrow phase.
-    if (low == glm::vec3(FLT_MAX) && high == glm::vec3(-FLT_MAX)) return Empty();
-    return Everywhere();
-  }
+  // A NaN or infinite corner must still reach the narrow phase, which reports it.
+  if (!IsFinite(low) || !IsFinite(high)) return Everywhere();
   if (high.x < low.x || high.y < low.y || high.z < low.z) return Empty();
   const glm::vec3 reach = glm::max(glm::abs(low), glm::abs(high));
   const float margin = 1e-4f * (1.0f + std::max({reach.x, reach.y, reach.z}));

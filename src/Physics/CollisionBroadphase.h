@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "Physics/CollisionDispatch.h"
+#include "Physics/Shape.h"
 
 // World-space bounds that the broad phase compares. Bounds that hold a NaN or infinite number are made to
 // overlap everything, so the narrow phase still sees (and reports) such a volume; empty bounds overlap nothing.
@@ -32,7 +33,7 @@ struct WorldBounds {
 // Bounds holding every point a narrow-phase test can find the volume touching.
 WorldBounds BoundsOfVolume(const VolumeView& view);
 // Bounds of a static shape (planes reach everywhere; shapes without a test reach nowhere).
-WorldBounds BoundsOfShape(const class Shape& shape);
+WorldBounds BoundsOfShape(const Shape& shape);
 
 // One item of the broad phase.
 struct BroadphaseItem {

@@ -56,7 +56,7 @@ void ApplyCollisionImpulse(RigidBody& a, RigidBody& b, const glm::vec3& normalA,
   const float cb = glm::dot(va - vb, normalB);
   if (!std::isfinite(ca) || !std::isfinite(cb)) return;
   if (ca < 0.0f || cb < 0.0f) return;  // separating already
-  // The share enters squared, as the game's feel was tuned with it.
+  // The inverse-mass share enters squared, not once: equal masses bounce softly.
   ChangeVelocity(a, normalA * (ca * (1.0f + a.m_restitution)) * shares.a * shares.a);
   if (!bIsStatic) ChangeVelocity(b, normalB * (cb * (1.0f + b.m_restitution)) * shares.b * shares.b);
 }

@@ -138,6 +138,22 @@ TEST_F(CollisionSystemTest, ClearingTheListsDropsContactsAndShapesWithoutEndedEv
   EXPECT_TRUE(m_events.Take().empty());
 }
 
+TEST_F(CollisionSystemTest, RemovedSeaTakesItsContactsAlongAndANewSeaStartsAgain) {
+  AddSea();
+  GameObject* buoy = Dynamic("buoy", glm::vec3(0.0f, 0.5f, 0.0f));
+  AddSphere(buoy, 1.0f, GHOST);
+  Pass();
+  EXPECT_EQ(m_events.Take(), Events{"Started buoy -"});
+
+  CollisionSystem::GetInstance().RemoveStaticShape(&m_water);
+  EXPECT_TRUE(CollisionSystem::GetInstance().m_staticShapes.empty());
+  Pass();
+  EXPECT_TRUE(m_events.Take().empty()) << "no event is left pointing at a freed shape";
+  AddSea();
+  Pass();
+  EXPECT_EQ(m_events.Take(), Events{"Started buoy -"});
+}
+
 TEST_F(CollisionSystemTest, TwoTouchingVolumesOnTheSeaGiveTwoShapeEventsAndFloatersNone) {
   AddSea();
   GameObject* ship = Dynamic("ship", glm::vec3(0.0f, 0.5f, 0.0f));
