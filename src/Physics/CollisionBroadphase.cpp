@@ -123,41 +123,42 @@ WorldBounds BoundsOfShape(const Shape& shape) {
 void SweepAndPrune::FindPairs(const std::vector<BroadphaseItem>& items,
                               std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
   pairs.clear();
-  m_order.clear();
+  m_sorted.clear();
   m_everywhere.clear();
+  const uint32_t axis = SpreadAxis(items);
+  const uint32_t other1 = (axis + 1) % 3;
+  const uint32_t other2 = (axis + 2) % 3;
   for (uint32_t i = 0; i < items.size(); ++i) {
     const WorldBounds& bounds = items[i].bounds;
-    if (bounds.everywhere)
+    if (bounds.everywhere) {
       m_everywhere.push_back(i);
-    else if (bounds.min.x <= bounds.max.x)
-      m_order.push_back(i);
+    } else if (bounds.min.x <= bounds.max.x) {
+      m_sorted.push_back({bounds.min[axis], bounds.max[axis], bounds.min[other1], bounds.max[other1],
+                          bounds.min[other2], bounds.max[other2], i, items[i].dynamic});
+    }
   }
   const auto addPair = [&](uint32_t first, uint32_t second) {
     if (!items[first].dynamic && !items[second].dynamic) return;
     pairs.emplace_back(std::min(first, second), std::max(first, second));
   };
 
-  const uint32_t axis = SpreadAxis(items);
-  std::sort(m_order.begin(), m_order.end(),
-            [&](uint32_t l, uint32_t r) { return items[l].bounds.min[axis] < items[r].bounds.min[axis]; });
-  const uint32_t other1 = (axis + 1) % 3;
-  const uint32_t other2 = (axis + 2) % 3;
+  std::sort(m_sorted.begin(), m_sorted.end(), [](const Entry& l, const Entry& r) { return l.low < r.low; });
   // Each item meets the later-starting items that start before it ends.
-  for (size_t k = 0; k < m_order.size(); ++k) {
-    const WorldBounds& bounds = items[m_order[k]].bounds;
-    for (size_t l = k + 1; l < m_order.size(); ++l) {
-      const WorldBounds& later = items[m_order[l]].bounds;
-      if (later.min[axis] > bounds.max[axis]) break;
-      if (later.min[other1] <= bounds.max[other1] && bounds.min[other1] <= later.max[other1] &&
-          later.min[other2] <= bounds.max[other2] && bounds.min[other2] <= later.max[other2])
-        addPair(m_order[k], m_order[l]);
+  for (size_t k = 0; k < m_sorted.size(); ++k) {
+    const Entry& entry = m_sorted[k];
+    for (size_t l = k + 1; l < m_sorted.size(); ++l) {
+      const Entry& later = m_sorted[l];
+      if (later.low > entry.high) break;
+      if ((entry.dynamic || later.dynamic) && later.low1 <= entry.high1 && entry.low1 <= later.high1 &&
+          later.low2 <= entry.high2 && entry.low2 <= later.high2)
+        addPair(entry.index, later.index);
     }
   }
 
   // Items reaching everywhere pair with every item that is not empty, and with each other.
   for (size_t k = 0; k < m_everywhere.size(); ++k) {
     const uint32_t wide = m_everywhere[k];
-    for (uint32_t index : m_order) addPair(wide, index);
+    for (const Entry& entry : m_sorted) addPair(wide, entry.index);
     for (size_t l = k + 1; l < m_everywhere.size(); ++l) addPair(wide, m_everywhere[l]);
   }
 }

@@ -50,6 +50,15 @@ class SweepAndPrune {
   void FindPairs(const std::vector<BroadphaseItem>& items, std::vector<std::pair<uint32_t, uint32_t>>& pairs);
 
  private:
-  std::vector<uint32_t> m_order;
+  // An item's bounds on the sweep axis and the two others, kept together for a scan through memory in order.
+  struct Entry {
+    float low, high;
+    float low1, high1;
+    float low2, high2;
+    uint32_t index;
+    bool dynamic;
+  };
+
+  std::vector<Entry> m_sorted;
   std::vector<uint32_t> m_everywhere;
 };
