@@ -4,6 +4,8 @@
 #include "Composition/GameObject.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Graphics/FogSystem.h"
+#include "Graphics/ParticleSystem.h"
 #include "Physics/RigidBody/RigidBody.h"
 
 Factory& Factory::GetInstance() {
@@ -18,6 +20,8 @@ void Factory::RegisterTypes() {
   Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
   Register<Transform>("Transform");                 AddComponentName<Transform>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
+  Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
 }
 
 IBase* Factory::Create(const std::string& typeName) { return RequireCreator(typeName, "Create").Create(); }

@@ -38,7 +38,16 @@ void CollisionSystem::RemoveObject(const GameObject* object) {
   EraseContacts(m_currentContacts, object);
 }
 
+bool CollisionSystem::AddStaticShape(Shape* shape, CollisionGroup group) {
+  const bool listed = std::any_of(m_staticShapes.begin(), m_staticShapes.end(),
+                                  [shape](const StaticShape& entry) { return entry.shape == shape; });
+  if (listed || !shape) return false;
+  m_staticShapes.push_back({shape, group});
+  return true;
+}
+
 void CollisionSystem::ClearLists() {
+  m_staticShapes.clear();
   m_dynamicObjects.clear();
   m_staticObjects.clear();
   m_previousContacts.clear();
