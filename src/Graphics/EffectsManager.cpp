@@ -53,9 +53,7 @@ void EffectsManager::Update(float dt, bool matchOver) {
   }
 }
 
-void EffectsManager::Render(const EffectView& camera, ShaderRegistry& shaders) {
-  for (ParticleSystem* system : particleSystems) system->Render(camera, shaders);
-  if (fogSystems.empty()) return;
+void EffectsManager::SortFogFarToNear(const EffectView& camera) {
   for (FogSystem* system : fogSystems) {
     const Transform* transform = system->owner ? system->owner->GetComponent<Transform>() : nullptr;
     const glm::vec3 offset = transform ? camera.position - transform->position : glm::vec3(0.0f);
@@ -63,6 +61,12 @@ void EffectsManager::Render(const EffectView& camera, ShaderRegistry& shaders) {
   }
   std::sort(fogSystems.begin(), fogSystems.end(),
             [](const FogSystem* a, const FogSystem* b) { return a->sortKey > b->sortKey; });
+}
+
+void EffectsManager::Render(const EffectView& camera, ShaderRegistry& shaders) {
+  for (ParticleSystem* system : particleSystems) system->Render(camera, shaders);
+  if (fogSystems.empty()) return;
+  SortFogFarToNear(camera);
   if (fogTexture == 0) LoadTexture("data/textures/fog.png", fogTexture);
   for (FogSystem* system : fogSystems) system->Render(camera, shaders, fogTexture);
 }

@@ -36,6 +36,9 @@ class EffectsManager {
   void Update(float dt, bool matchOver);
   // Draws every effect for one view.
   void Render(const EffectView& camera, ShaderRegistry& shaders);
+  // Sets each fog system's sortKey to its owner's squared distance from the camera and orders the fog list
+  // from the farthest to the nearest (the order Render draws them in).
+  void SortFogFarToNear(const EffectView& camera);
 
   // List bookkeeping for the systems' constructors and destructors.
   void Add(ParticleSystem* system) { particleSystems.push_back(system); }

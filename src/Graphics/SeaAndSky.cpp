@@ -135,7 +135,8 @@ void SeaAndSky::ReloadCubeMap() {
     return;
   }
   if (cubeMapTexture != 0) glDeleteTextures(1, &cubeMapTexture);
-  cubeMapTexture = LoadSkyCubeMap(cubeMapPrefix);
+  // No prefix means no sky has been set up yet: nothing to load or report.
+  cubeMapTexture = cubeMapPrefix.empty() ? 0 : LoadSkyCubeMap(cubeMapPrefix);
   m_cubeMapPending = false;
 }
 

@@ -53,7 +53,7 @@ class SeaAndSky {
   // Draws the sea for one view with the "surface" program (the sky cube map on unit 0, the noise on unit 1).
   void RenderSea(const EffectView& camera, ShaderRegistry& shaders);
   // Deletes the sky cube map and loads it again from cubeMapPrefix (at once with a GL context, else at the
-  // next RenderSky).
+  // next RenderSky); an empty prefix leaves no sky.
   void ReloadCubeMap();
 
   // The water volume's corners for grid lengths (gx, gy).
