@@ -1,14 +1,17 @@
 #include "Composition/GameObject.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <typeinfo>
 
+#include "Composition/JsonHelpers.h"
 #include "Composition/Space.h"
 #include "Core/Factory.h"
 #include "Core/Log.h"
 #include "Core/TypeName.h"
 #include "Physics/CollisionSystem.h"
 #include "Physics/RigidBody/RigidBody.h"
+#include "Physics/VolumeRegistry.h"
 
 namespace {
 template <typename T>
@@ -109,9 +112,106 @@ void GameObject::AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume
   if (boundingVolumes.size() == 1) CollisionSystem::GetInstance().FileObject(this);
 }
 
-void GameObject::FromJson(nlohmann::json&) {}
+void GameObject::FromJson(nlohmann::json& value) {
+  ReadString(value["Name"], name);
+  ReadComponents(value["Components"]);
+  ReadChildren(value["Children"]);
+  // After the components, so a RigidBody's state is known when the first volume files the object.
+  ReadBoundingVolumes(value["BVs"]);
+}
 
-void GameObject::ToJson(nlohmann::json&) {}
+void GameObject::ToJson(nlohmann::json& value) {
+  value["Name"] = name;
+  for (IComp* component : components) {
+    nlohmann::json entry;
+    component->ToJsonWithType(entry);
+    value["Components"].push_back(std::move(entry));
+  }
+  for (GameObject* child : children) {
+    nlohmann::json entry;
+    child->ToJsonWithType(entry);
+    value["Children"].push_back(std::move(entry));
+  }
+  for (const BoundingVolumeEntry& volumeEntry : boundingVolumes) {
+    const BoundingVolume& volume = *volumeEntry.volume;
+    nlohmann::json entry;
+    entry["Rtti Type"] = GetCleanTypeName(typeid(volume));
+    volumeEntry.volume->ToJson(entry);
+    entry["Collision group"] = static_cast<int32_t>(volumeEntry.collisionGroup);
+    entry["Updatable"] = volumeEntry.updatable;
+    value["BVs"].push_back(std::move(entry));
+  }
+}
+
+void GameObject::ReadComponents(nlohmann::json& list) {
+  RequireArrayOrNull(list, "Components");
+  Factory& factory = Factory::GetInstance();
+  for (nlohmann::json& element : list) {
+    const nlohmann::json& typeValue = element["Rtti Type"];
+    if (!typeValue.is_string())
+      throw std::runtime_error(std::string("a component's \"Rtti Type\" must be a string, but is ") +
+                               typeValue.type_name());
+    const std::string typeName = typeValue.get<std::string>();
+    // Tested here rather than in Factory::Create, whose unknown-name check stops the program.
+    ICreator* creator = factory.FindCreator(typeName);
+    if (!creator) throw std::runtime_error("unknown component type \"" + typeName + "\"");
+    IBase* made = creator->Create();
+    auto* component = dynamic_cast<IComp*>(made);
+    if (!component) {
+      creator->Destroy(made);
+      throw std::runtime_error("\"" + typeName + "\" is not a component type");
+    }
+    // A file's components are appended as listed, so a type listed twice gives two components.
+    component->owner = this;
+    components.push_back(component);
+    component->Clear();
+    component->FromJson(element);
+  }
+}
+
+void GameObject::ReadChildren(nlohmann::json& list) {
+  RequireArrayOrNull(list, "Children");
+  // Only a broken file nests this deep; reading (and later saving) it would exhaust the stack.
+  constexpr int kMaxDepth = 256;
+  int depth = 0;
+  for (const GameObject* node = this; node; node = node->parent) ++depth;
+  if (!list.empty() && depth >= kMaxDepth)
+    throw std::runtime_error("objects are nested more than " + std::to_string(kMaxDepth) + " levels deep");
+  for (nlohmann::json& element : list) {
+    // The element's "Rtti Type" is not consulted: a child is always a GameObject.
+    auto* child = dynamic_cast<GameObject*>(Factory::GetInstance().Create("GameObject"));
+    child->parent = this;
+    children.push_back(child);
+    if (space) {
+      child->space = space;
+      space->AddObject(child);
+    }
+    child->Clear();
+    child->FromJson(element);
+  }
+}
+
+void GameObject::ReadBoundingVolumes(nlohmann::json& list) {
+  RequireArrayOrNull(list, "BVs");
+  for (nlohmann::json& element : list) {
+    std::string kindName;
+    ReadString(element["Rtti Type"], kindName);
+    std::shared_ptr<BoundingVolume> volume = VolumeRegistry::GetInstance().Create(kindName, this);
+    if (!volume) {
+      throw std::runtime_error(kindName.empty() ? std::string("a volume without a string \"Rtti Type\"")
+                                                : "unknown volume kind \"" + kindName + "\"");
+    }
+    volume->Clear();
+    volume->FromJson(element);
+    int32_t collisionGroup = SOLID;
+    bool updatable = false;
+    ReadInt(element["Collision group"], collisionGroup);
+    ReadBool(element["Updatable"], updatable);
+    if (collisionGroup < SOLID || collisionGroup > FLOATER)
+      throw std::runtime_error("collision group " + std::to_string(collisionGroup) + " is not one of 0 to 3");
+    AddBoundingVolume(volume, collisionGroup, updatable);
+  }
+}
 
 void GameObject::Clear() {
   while (!components.empty()) {

@@ -49,8 +49,11 @@ class GameObject : public IBase, public INameable, public ISerializable {
   // first volume files the object with the collision system, as dynamic when its body is Dynamic then.
   void AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume, int collisionGroup, bool updatable);
 
-  // The file form is read and written by the scene and archetype reader; these bodies hold no keys yet.
+  // Reads "Name", then appends the "Components", "Children" and "BVs" of the value. A component of an
+  // unknown or non-component type, or a volume of an unknown kind, throws std::runtime_error naming it;
+  // what was read before stays attached.
   void FromJson(nlohmann::json& value) override;
+  // Writes "Name" and, when not empty, "Components", "Children" and "BVs", each in list order.
   void ToJson(nlohmann::json& value) override;
   // Destroys every component and child (volumes stay).
   void Clear() override;
@@ -67,6 +70,9 @@ class GameObject : public IBase, public INameable, public ISerializable {
 
  private:
   void DetachFromParent();
+  void ReadComponents(nlohmann::json& list);
+  void ReadChildren(nlohmann::json& list);
+  void ReadBoundingVolumes(nlohmann::json& list);
 };
 
 template <typename T>

@@ -1,6 +1,7 @@
 #include "Composition/JsonHelpers.h"
 
 #include <limits>
+#include <stdexcept>
 
 namespace {
 bool IsNumberOrBoolean(const nlohmann::json& value) { return value.is_number() || value.is_boolean(); }
@@ -81,6 +82,11 @@ void ReadVec3(const nlohmann::json& value, glm::vec3& target) {
 
 void ReadVec4(const nlohmann::json& value, glm::vec4& target) {
   if (!value.is_null()) ReadMembers(value, target, kVectorKeys);
+}
+
+void RequireArrayOrNull(const nlohmann::json& value, const std::string& key) {
+  if (!value.is_array() && !value.is_null())
+    throw std::runtime_error("\"" + key + "\" must be an array, but is " + value.type_name());
 }
 
 void WriteVec3(nlohmann::json& target, const glm::vec3& vector) {

@@ -30,6 +30,10 @@ void ReadVec2(const nlohmann::json& value, glm::vec2& target);
 void ReadVec3(const nlohmann::json& value, glm::vec3& target);
 void ReadVec4(const nlohmann::json& value, glm::vec4& target);
 
+// Throws std::runtime_error ("\"<key>\" must be an array, but is <type>") unless value is an array or
+// null, so a list key of the wrong type fails the read instead of being walked as something else.
+void RequireArrayOrNull(const nlohmann::json& value, const std::string& key);
+
 // Replace target with a new object {"x", "y", "z"} (and "w") of floating-point numbers.
 void WriteVec3(nlohmann::json& target, const glm::vec3& vector);
 void WriteVec4(nlohmann::json& target, const glm::vec4& vector);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,8 +28,25 @@ class Scene : public INameable, public ISerializable {
   // Destroys every Space through the Factory; the name and preload list stay.
   void DestroySpaces();
 
-  // The file form is read and written by the scene and archetype reader; these bodies hold no keys yet.
+  // Reads or writes some keys of a scene file's whole top-level object.
+  using KeySectionFunction = std::function<void(nlohmann::json& topLevel)>;
+  // Loads one resource of a type ("Mesh", "Texture", "Sound") named in "Resources to preload".
+  using PreloadFunction = std::function<void(const std::string& typeName, const std::string& path)>;
+
+  // Adds a section of top-level keys kept by another part of the game (the editor camera, the sea and
+  // sky, the match layout), read after "Name" and before "Spaces" and written beside them, sections in
+  // the order they were first set. Setting a section name again replaces its functions in place.
+  void SetKeySection(const std::string& sectionName, KeySectionFunction read, KeySectionFunction write);
+  // Takes a section off; an unknown name does nothing.
+  void RemoveKeySection(const std::string& sectionName);
+  // Sets what loads each listed resource while a scene is read; without one the paths are only kept.
+  void SetPreloadFunction(PreloadFunction preload);
+
+  // Reads, in order: "Resources to preload" (each path loaded, then kept), "Name", the key sections,
+  // "Spaces"; then Initialize. A wrong type throws, leaving what was read so far in the scene.
   void FromJson(nlohmann::json& value) override;
+  // Writes "Name", the key sections, "Spaces" (when there is one) and "Resources to preload" (when not
+  // empty, types in name order, paths in stored order).
   void ToJson(nlohmann::json& value) override;
   // Destroys the spaces and empties the preload list.
   void Clear() override;
@@ -39,4 +57,13 @@ class Scene : public INameable, public ISerializable {
 
  private:
   Scene() = default;
+  void ReadPreloadList(nlohmann::json& list);
+
+  struct KeySection {
+    std::string name;
+    KeySectionFunction read;
+    KeySectionFunction write;
+  };
+  std::vector<KeySection> m_keySections;
+  PreloadFunction m_preload;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "Composition/GameObject.h"
+#include "Composition/JsonHelpers.h"
 #include "Core/Factory.h"
+#include "Core/Log.h"
 #include "Physics/CollisionSystem.h"
 
 namespace {
@@ -77,9 +79,45 @@ void Space::MakeNameUnique(GameObject* object) const {
   while (nameTaken()) object->name = NextName(object->name);
 }
 
-void Space::FromJson(nlohmann::json&) {}
+GameObject* Space::CreateObject(const std::string& archetypePath, const SpawnTransform& spawn) {
+  Factory& factory = Factory::GetInstance();
+  auto* object = dynamic_cast<GameObject*>(factory.Create("GameObject"));
+  if (!object) return nullptr;
+  AddObject(object);
+  if (!object->LoadFromFile(archetypePath)) {
+    // A broken archetype may have been read in part: the caller gets a clean empty object instead.
+    Log::CoreWarn(archetypePath + ": spawning an empty object in its place");
+    factory.Destroy(object);
+    object = dynamic_cast<GameObject*>(factory.Create("GameObject"));
+    AddObject(object);
+  }
+  MakeNameUnique(object);
+  static_cast<void>(spawn);
+  object->InitializeAll();
+  return object;
+}
 
-void Space::ToJson(nlohmann::json&) {}
+void Space::FromJson(nlohmann::json& value) {
+  ReadString(value["Name"], name);
+  nlohmann::json& list = value["GameObjects"];
+  RequireArrayOrNull(list, "GameObjects");
+  for (nlohmann::json& element : list) {
+    auto* object = dynamic_cast<GameObject*>(Factory::GetInstance().Create("GameObject"));
+    AddObject(object);
+    object->Clear();
+    object->FromJson(element);
+  }
+}
+
+void Space::ToJson(nlohmann::json& value) {
+  value["Name"] = name;
+  for (GameObject* object : objects) {
+    if (object->parent) continue;
+    nlohmann::json entry;
+    object->ToJsonWithType(entry);
+    value["GameObjects"].push_back(std::move(entry));
+  }
+}
 
 void Space::Clear() {
   // Roots first: each takes its children off the list as it is destroyed.

@@ -40,8 +40,14 @@ class Space : public IBase, public INameable, public ISerializable {
   // Renames object until no other object of the space has its name (Boat, Boat0, ..., Boat9, Boat10).
   void MakeNameUnique(GameObject* object) const;
 
-  // The file form is read and written by the scene and archetype reader; these bodies hold no keys yet.
+  // Spawns an object from an archetype file: loaded, given a unique name, placed by spawn and initialised.
+  // Never null: a file that does not open or does not read gives an empty initialised object named
+  // "Unnamed" (made unique), and the failure is logged with the path.
+  GameObject* CreateObject(const std::string& archetypePath, const SpawnTransform& spawn = SpawnTransform());
+
+  // Reads "Name" and appends one new object (with its subtree) per element of "GameObjects".
   void FromJson(nlohmann::json& value) override;
+  // Writes "Name" and the root objects, in list order, under "GameObjects"; children sit in their parents.
   void ToJson(nlohmann::json& value) override;
   // Destroys every object of the space; the list is empty afterwards.
   void Clear() override;

@@ -6,6 +6,7 @@
 #include "Composition/Transform.h"
 #include "Graphics/FogSystem.h"
 #include "Graphics/ParticleSystem.h"
+#include "Math/BezierCurveComp.h"
 #include "Physics/RigidBody/RigidBody.h"
 
 Factory& Factory::GetInstance() {
@@ -20,6 +21,7 @@ void Factory::RegisterTypes() {
   Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
   Register<Transform>("Transform");                 AddComponentName<Transform>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
 }

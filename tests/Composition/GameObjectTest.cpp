@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Physics/RigidBody/RigidBody.h"
+#include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
+#include "support/SceneFileFixture.h"
 
 namespace {
 // A volume that only records its owner.
@@ -236,5 +238,143 @@ TEST_F(GameObjectTest, FirstVolumeFilesByTheBodyStateThen) {
     object->AddBoundingVolume(std::make_shared<MarkerVolume>(), SOLID, false);
     EXPECT_EQ(collisions.m_dynamicObjects.size() + collisions.m_staticObjects.size(), 1u);
     EXPECT_EQ(collisions.m_dynamicObjects.size(), c.dynamic ? 1u : 0u);
+  }
+}
+
+using GameObjectFileTest = SceneFileTest;
+
+namespace {
+const char* const kSavedBuoy =
+    "{\n"
+    "    \"BVs\": [\n"
+    "        {\n"
+    "            \"Collision group\": 1,\n"
+    "            \"Rtti Type\": \"FakeBox\",\n"
+    "            \"Updatable\": true,\n"
+    "            \"halfSize\": {\n"
+    "                \"x\": 1.0,\n"
+    "                \"y\": 2.0,\n"
+    "                \"z\": 0.10000000149011612\n"
+    "            }\n"
+    "        }\n"
+    "    ],\n"
+    "    \"Children\": [\n"
+    "        {\n"
+    "            \"Name\": \"Lamp\",\n"
+    "            \"Rtti Type\": \"GameObject\"\n"
+    "        }\n"
+    "    ],\n"
+    "    \"Components\": [\n"
+    "        {\n"
+    "            \"Rtti Type\": \"KeyedComp\",\n"
+    "            \"count\": 3,\n"
+    "            \"label\": \"bell\"\n"
+    "        },\n"
+    "        {\n"
+    "            \"Rtti Type\": \"RigidBody\",\n"
+    "            \"drag\": 9.999999747378752e-05,\n"
+    "            \"ignoregravity\": false,\n"
+    "            \"invmass\": 1.0,\n"
+    "            \"rbstate\": 0,\n"
+    "            \"restitution\": 0.8999999761581421\n"
+    "        }\n"
+    "    ],\n"
+    "    \"Name\": \"Buoy\",\n"
+    "    \"Rtti Type\": \"GameObject\"\n"
+    "}";
+}  // namespace
+
+TEST_F(GameObjectFileTest, SavedArchetypeTextAndItsReload) {
+  Space* level = MakeSpace();
+  GameObject* buoy = MakeObject("Buoy", level);
+  auto* bell = Attach<KeyedComp>(buoy, "KeyedComp");
+  bell->label = "bell";
+  bell->count = 3;
+  buoy->AddChild(MakeObject("Lamp", level));
+  FakeBox box;
+  box.halfSize = {1.0f, 2.0f, 0.1f};
+  buoy->AddBoundingVolume(std::make_shared<FakeBox>(box), GHOST, true);
+
+  const std::string path = PathOf("Buoy.json");
+  ASSERT_TRUE(buoy->SaveToFile(path));
+  EXPECT_EQ(Read(path), kSavedBuoy);
+
+  GameObject* loaded = MakeObject("before", level);
+  ASSERT_TRUE(loaded->LoadFromFile(path));
+  EXPECT_EQ(loaded->name, "Buoy");
+  // The first volume gave the object a static body, which is saved and read back with it.
+  ASSERT_EQ(loaded->components.size(), 2u);
+  auto* loadedBell = loaded->GetComponent<KeyedComp>();
+  ASSERT_NE(loadedBell, nullptr);
+  EXPECT_EQ(loadedBell->owner, loaded);
+  EXPECT_EQ(loadedBell->label, "bell");
+  EXPECT_EQ(loadedBell->count, 3);
+  EXPECT_EQ(loadedBell->initializeCalls, 0) << "a load does not initialise";
+  ASSERT_EQ(loaded->children.size(), 1u);
+  EXPECT_EQ(loaded->children[0]->name, "Lamp");
+  EXPECT_EQ(loaded->children[0]->parent, loaded);
+  EXPECT_EQ(loaded->children[0]->space, level);
+  ASSERT_EQ(loaded->boundingVolumes.size(), 1u);
+  EXPECT_EQ(loaded->boundingVolumes[0].collisionGroup, GHOST);
+  EXPECT_TRUE(loaded->boundingVolumes[0].updatable);
+  EXPECT_EQ(loaded->boundingVolumes[0].volume->owner, loaded);
+  EXPECT_EQ(dynamic_cast<FakeBox&>(*loaded->boundingVolumes[0].volume).halfSize, box.halfSize);
+
+  const std::string again = PathOf("again.json");
+  ASSERT_TRUE(loaded->SaveToFile(again));
+  EXPECT_EQ(Read(again), kSavedBuoy);
+}
+
+TEST_F(GameObjectFileTest, StructureOfReadObjects) {
+  struct Case {
+    const char* name;
+    const char* json;
+    std::function<void(const GameObject&)> check;
+  };
+  const Case cases[] = {
+      {"only a type and a name", R"({"Rtti Type": "GameObject", "Name": "Rock"})",
+       [](const GameObject& object) {
+         EXPECT_EQ(object.name, "Rock");
+         EXPECT_TRUE(object.components.empty());
+         EXPECT_TRUE(object.children.empty());
+         EXPECT_TRUE(object.boundingVolumes.empty());
+       }},
+      {"no name keeps Unnamed", R"({"Rtti Type": "GameObject"})",
+       [](const GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
+      {"a name that is not a string is ignored", R"({"Name": 5})",
+       [](const GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
+      {"a type listed twice gives two components",
+       R"({"Components": [{"Rtti Type": "KeyedComp", "count": 1}, {"Rtti Type": "KeyedComp", "count": 2}]})",
+       [](const GameObject& object) {
+         ASSERT_EQ(object.components.size(), 2u);
+         EXPECT_EQ(dynamic_cast<KeyedComp&>(*object.components[0]).count, 1);
+         EXPECT_EQ(dynamic_cast<KeyedComp&>(*object.components[1]).count, 2);
+       }},
+      {"a child whose type says Space is a GameObject",
+       R"({"Children": [{"Rtti Type": "Space", "Name": "mast", "Children": [{"Name": "flag"}]}]})",
+       [](const GameObject& object) {
+         ASSERT_EQ(object.children.size(), 1u);
+         const GameObject* mast = object.children[0];
+         EXPECT_EQ(GetCleanTypeName(typeid(*mast)), "GameObject");
+         EXPECT_EQ(mast->name, "mast");
+         EXPECT_EQ(mast->space, object.space);
+         ASSERT_EQ(mast->children.size(), 1u);
+         EXPECT_EQ(mast->children[0]->name, "flag");
+         EXPECT_EQ(Names(object.space->objects), (std::vector<std::string>{"Unnamed", "mast", "flag"}));
+       }},
+      {"a volume without group and updatable is a solid fixed one", R"({"BVs": [{"Rtti Type": "FakeBox"}]})",
+       [](const GameObject& object) {
+         ASSERT_EQ(object.boundingVolumes.size(), 1u);
+         EXPECT_EQ(object.boundingVolumes[0].collisionGroup, SOLID);
+         EXPECT_FALSE(object.boundingVolumes[0].updatable);
+         EXPECT_EQ(dynamic_cast<FakeBox&>(*object.boundingVolumes[0].volume).halfSize, glm::vec3(0.5f));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* object = MakeObject("Unnamed", MakeSpace());
+    nlohmann::json value = nlohmann::json::parse(c.json);
+    object->FromJson(value);
+    c.check(*object);
   }
 }

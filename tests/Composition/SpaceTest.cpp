@@ -4,7 +4,9 @@
 
 #include <map>
 
+#include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
+#include "support/SceneFileFixture.h"
 
 namespace {
 struct MarkerVolume : BoundingVolume {
@@ -147,4 +149,101 @@ TEST_F(SpaceTest, ClearDestroysEveryObjectWhateverTheListOrder) {
   level->Clear();
   EXPECT_TRUE(level->objects.empty());
   EXPECT_TRUE(outsideParent->children.empty());
+}
+
+using SpaceFileTest = SceneFileTest;
+
+TEST_F(SpaceFileTest, RepeatedSpawnsGetUniqueNamesAndAreInitialisedOnce) {
+  Space* level = MakeSpace();
+  const std::string path =
+      Write("Boat.json", R"({"Rtti Type": "GameObject", "Name": "Boat",
+                              "Components": [{"Rtti Type": "KeyedComp", "label": "hull"}],
+                              "Children": [{"Name": "Sail", "Components": [{"Rtti Type": "KeyedComp"}]}]})");
+  std::vector<GameObject*> boats;
+  for (int i = 0; i < 3; ++i) boats.push_back(level->CreateObject(path));
+
+  EXPECT_EQ(Names(boats), (std::vector<std::string>{"Boat", "Boat0", "Boat1"}));
+  for (GameObject* boat : boats) {
+    SCOPED_TRACE(boat->name);
+    EXPECT_TRUE(boat->alive);
+    EXPECT_EQ(boat->space, level);
+    auto* hull = boat->GetComponent<KeyedComp>();
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->label, "hull");
+    EXPECT_EQ(hull->initializeCalls, 1);
+    ASSERT_EQ(boat->children.size(), 1u);
+    EXPECT_EQ(boat->children[0]->GetComponent<KeyedComp>()->initializeCalls, 1);
+  }
+  EXPECT_EQ(level->objects.size(), 6u) << "each boat and its sail";
+}
+
+TEST_F(SpaceFileTest, BrokenArchetypesAreReportedWithTheirPathAndSpawnAnEmptyObject) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: no file at all
+    const char* message;
+  };
+  std::string nestedTooDeep;
+  for (int i = 0; i < 300; ++i) nestedTooDeep += R"({"Children": [)";
+  for (int i = 0; i < 300; ++i) nestedTooDeep += "]}";
+  const Case cases[] = {
+      {"missing file", nullptr, "cannot open the file"},
+      {"children nested too deep", nestedTooDeep.c_str(), "objects are nested more than 256 levels deep"},
+      {"bad JSON", R"({"Name": "Boat", )", "parse error"},
+      {"wrong type for Components", R"({"Name": "Boat", "Components": 5})",
+       "\"Components\" must be an array, but is number"},
+      {"wrong type for Children", R"({"Children": {"Name": "Sail"}})", "\"Children\" must be an array, but is object"},
+      {"unknown component type", R"({"Name": "Boat", "Components": [{"Rtti Type": "KeyedComp"}, {"Rtti Type": "Cannon"}]})",
+       "unknown component type \"Cannon\""},
+      {"component without a type", R"({"Components": [{"count": 2}]})",
+       "a component's \"Rtti Type\" must be a string, but is null"},
+      {"a type that is no component", R"({"Components": [{"Rtti Type": "Space"}]})", "\"Space\" is not a component type"},
+      {"unknown volume kind", R"({"Name": "Boat", "BVs": [{"Rtti Type": "FakeBox"}, {"Rtti Type": "Cylinder"}]})",
+       "unknown volume kind \"Cylinder\""},
+      {"volume without a kind", R"({"BVs": [{"Collision group": 1}]})", "a volume without a string \"Rtti Type\""},
+      {"collision group out of range", R"({"BVs": [{"Rtti Type": "FakeBox", "Collision group": 9}]})",
+       "collision group 9 is not one of 0 to 3"},
+      {"wrong value type in a component", R"({"Components": [{"Rtti Type": "KeyedComp", "count": "many"}]})",
+       "type must be number, but is string"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Space* level = MakeSpace();
+    const std::string path = c.text ? Write("broken.json", c.text) : PathOf("absent.json");
+    LogCapture log;
+    GameObject* object = level->CreateObject(path);
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(log.Contains(path + ": ", LogLevel::Error));
+    EXPECT_TRUE(log.Contains(c.message, LogLevel::Error));
+    EXPECT_EQ(object->name, "Unnamed");
+    EXPECT_TRUE(object->components.empty());
+    EXPECT_TRUE(object->children.empty());
+    EXPECT_TRUE(object->boundingVolumes.empty());
+    EXPECT_EQ(level->objects, std::vector<GameObject*>{object}) << "nothing half-read is left in the space";
+    EXPECT_TRUE(CollisionSystem::GetInstance().m_staticObjects.empty());
+    Scene::GetInstance().DestroySpaces();
+  }
+}
+
+TEST_F(SpaceFileTest, SavedSpaceWritesRootsWithChildrenInside) {
+  Space* level = MakeSpace("level");
+  GameObject* child = MakeObject("child", level);  // listed before its parent
+  GameObject* parent = MakeObject("parent", level);
+  parent->AddChild(child);
+  MakeObject("rock", level);
+
+  nlohmann::json value;
+  level->ToJsonWithType(value);
+  const nlohmann::json expected = nlohmann::json::parse(R"({
+      "Rtti Type": "Space", "Name": "level",
+      "GameObjects": [
+          {"Rtti Type": "GameObject", "Name": "parent",
+           "Children": [{"Rtti Type": "GameObject", "Name": "child"}]},
+          {"Rtti Type": "GameObject", "Name": "rock"}]})");
+  EXPECT_EQ(value, expected);
+
+  Space* empty = MakeSpace("empty");
+  nlohmann::json emptyValue;
+  empty->ToJson(emptyValue);
+  EXPECT_EQ(emptyValue, nlohmann::json::parse(R"({"Name": "empty"})"));
 }

@@ -103,7 +103,7 @@ TEST_F(FactoryTest, SlotsAreAlignedForTheHeldType) {
 
 TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNames) {
   Factory& factory = Factory::GetInstance();
-  for (const char* typeName : {"Space", "GameObject", "RigidBody", "Transform", "CollisionListener"}) {
+  for (const char* typeName : {"Space", "GameObject", "RigidBody", "Transform", "CollisionListener", "BezierCurveComp"}) {
     SCOPED_TRACE(typeName);
     IBase* made = factory.Create(typeName);
     EXPECT_EQ(GetCleanTypeName(typeid(*made)), typeName);
