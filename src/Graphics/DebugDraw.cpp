@@ -6,6 +6,7 @@
 
 #include "Core/Log.h"
 #include "Graphics/ShaderRegistry.h"
+#include "Math/BezierCurveComp.h"
 #include "Math/Interpolation.h"
 #include "Model/PrimitiveMeshes.h"
 #include "Physics/AABB.h"
@@ -128,6 +129,12 @@ void DebugDraw::DrawBezierCurve(const std::vector<glm::vec3>& controlPoints, int
     if (j + 1 < controlPoints.size())
       DrawSegment(Segment(controlPoints[j], controlPoints[j + 1]), controlColour, camera, viewport);
   }
+}
+
+void DebugDraw::DrawBezierCurve(const BezierCurveComp& curve, std::optional<EffectView> camera,
+                                const Viewport& viewport) {
+  DrawBezierCurve(curve.controlPoints, curve.precision, {0.85f, 0.55f, 0.15f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f},
+                  std::move(camera), viewport);
 }
 
 void DebugDraw::Render(ShaderRegistry& shaders) {

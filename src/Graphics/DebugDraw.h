@@ -13,6 +13,7 @@
 #include "Physics/Shape.h"
 
 class AABB;
+class BezierCurveComp;
 class ConvexPolygon;
 class OBB;
 class Segment;
@@ -67,6 +68,10 @@ class DebugDraw {
   // queue nothing; a precision below 1 is reported and queues nothing.
   void DrawBezierCurve(const std::vector<glm::vec3>& controlPoints, int precision, const glm::vec4& curveColour,
                        const glm::vec4& controlColour, std::optional<EffectView> camera, const Viewport& viewport);
+
+  // The preview of a curve component: its points at its precision, the curve orange (0.85, 0.55, 0.15) and
+  // the control polygon blue.
+  void DrawBezierCurve(const BezierCurveComp& curve, std::optional<EffectView> camera, const Viewport& viewport);
 
   // Draws every queued item in queue order, then empties the queue. An empty queue makes no GL call; a missing
   // "simple" program is reported and draws nothing.

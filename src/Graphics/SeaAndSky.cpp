@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Composition/JsonHelpers.h"
+#include "Composition/Scene.h"
 #include "Graphics/CurrentContext.h"
 #include "Graphics/ShaderRegistry.h"
 #include "Graphics/SkyCubeMap.h"
@@ -125,6 +126,12 @@ void SeaAndSky::ToJson(nlohmann::json& value) const {
   value["reflectivity"] = reflectivity;
   value["clarity"] = clarity;
   value["colourness"] = colourness;
+}
+
+void SeaAndSky::RegisterSceneKeys(Scene& scene) {
+  scene.SetKeySection(
+      "SeaAndSky", [this](nlohmann::json& topLevel) { FromJson(topLevel); },
+      [this](nlohmann::json& topLevel) { ToJson(topLevel); });
 }
 
 bool SeaAndSky::UploadSea() { return seaGrid && seaGrid->Upload(); }

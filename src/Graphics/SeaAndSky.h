@@ -13,6 +13,7 @@
 #include "Graphics/SeaGrid.h"
 #include "Physics/AABB.h"
 
+class Scene;
 class ShaderRegistry;
 
 // The scene's environment: the light, the water's look, the distance fog, the sea grid with its water volume
@@ -44,6 +45,10 @@ class SeaAndSky {
   void FromJson(const nlohmann::json& value);
   // Writes the scene keys into value (shininess under both "shininess" and "Wave_Shininess").
   void ToJson(nlohmann::json& value) const;
+
+  // Makes scene loads and saves read and write this instance's keys in the top-level object of the file
+  // (the scene's "SeaAndSky" key section).
+  void RegisterSceneKeys(Scene& scene);
 
   // The frame's sea upload: sends the grid to the GPU when it changed since the last upload (a new grid);
   // otherwise does nothing. Returns whether it uploaded. Needs a GL context.

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Graphics/ShaderRegistry.h"
+#include "Math/BezierCurveComp.h"
 #include "Physics/AABB.h"
 #include "Physics/OBB.h"
 #include "Physics/Segment.h"
@@ -51,6 +52,18 @@ TEST_F(DebugDrawQueueTest, ABezierCurveQueuesItsStepsThenEachControlPoint) {
   EXPECT_EQ(items[5].colour, glm::vec4(0, 0, 1, 1));
   EXPECT_EQ(items[5].polygonMode, static_cast<std::uint32_t>(GL_FILL));
   EXPECT_EQ(items[7].modelToWorld, glm::scale(glm::translate(glm::mat4(1.0f), points[1]), glm::vec3(0.1f)));
+}
+
+TEST_F(DebugDrawQueueTest, ACurveComponentIsPreviewedAtItsPrecisionInTheEditorColours) {
+  BezierCurveComp curve;
+  curve.controlPoints = {{0, 0, 0}, {0, 5, 0}};
+  curve.precision = 2;
+  queue.DrawBezierCurve(curve, camera, kWhole);
+  const auto& items = queue.GetItems();
+  ASSERT_EQ(items.size(), 6u);  // 3 steps, sphere, control segment, sphere
+  EXPECT_EQ(items[2].points[1], glm::vec3(0, 5, 0));
+  EXPECT_EQ(items[0].colour, kCurve);
+  EXPECT_EQ(items[4].colour, kControl);
 }
 
 TEST_F(DebugDrawQueueTest, DegenerateBezierCurves) {

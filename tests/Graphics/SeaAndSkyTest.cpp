@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Composition/Scene.h"
 #include "Physics/CollisionSystem.h"
 
 namespace {
@@ -133,4 +134,30 @@ TEST_F(SeaAndSkyTest, AWronglyTypedKeyIsATypeErrorThatLeavesTheSeaAsItWas) {
   EXPECT_THROW(sea.FromJson(nlohmann::json{{"Sea_Precision", false}, {"exposure", "3"}}), nlohmann::json::type_error);
   EXPECT_EQ(sea.seaGrid.get(), grid);
   EXPECT_EQ(sea.exposure, 2.5f);
+}
+
+TEST_F(SeaAndSkyTest, TheSceneReadsAndWritesTheKeysThroughItsTopLevelObject) {
+  Scene& scene = Scene::GetInstance();
+  sea.RegisterSceneKeys(scene);
+  nlohmann::json file = kSceneKeys;
+  file["Spaces"] = nlohmann::json::array();
+  scene.FromJson(file);
+  EXPECT_EQ(sea.lightPosition, glm::vec3(500.0f, 80.0f, -20.0f));
+  EXPECT_EQ(sea.seaGrid->size, 256);
+  nlohmann::json saved;
+  scene.ToJson(saved);
+  scene.RemoveKeySection("SeaAndSky");
+  scene.DestroySpaces();
+  scene.name = "Unnamed";
+  for (const auto& [key, value] : kSceneKeys.items()) {
+    SCOPED_TRACE(key);
+    if (key == "Name") continue;  // the scene's own key
+    ASSERT_TRUE(saved.contains(key));
+    if (value.is_object())
+      for (const auto& [axis, number] : value.items()) EXPECT_FLOAT_EQ(saved[key][axis].get<float>(), number.get<float>());
+    else if (value.is_number_float())
+      EXPECT_FLOAT_EQ(saved[key].get<float>(), value.get<float>());
+    else
+      EXPECT_EQ(saved[key], value);
+  }
 }
