@@ -10,23 +10,11 @@
 #include "Physics/AABB.h"
 #include "Physics/Sphere.h"
 #include "Resources/ResourceMgr.h"
+#include "support/FixtureVolume.h"
 #include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
 
 namespace {
-// A collision volume with box or sphere geometry, as the owner's first volume.
-template <typename Geometry>
-struct TestVolume : Geometry, BoundingVolume {
-  explicit TestVolume(const Geometry& geometry) : Geometry(geometry) {}
-  std::shared_ptr<BoundingVolume> CopyFor(GameObject* newOwner) const override {
-    auto copy = std::make_shared<TestVolume>(*this);
-    copy->BoundingVolume::owner = newOwner;
-    return copy;
-  }
-  void FromJson(nlohmann::json&) override {}
-  void ToJson(nlohmann::json&) override {}
-};
-
 class FogSystemTest : public ObjectModelTest {
  protected:
   void SetUp() override {
@@ -75,7 +63,7 @@ TEST_F(FogSystemTest, PlaneCountIsTheLargestHalfExtentTruncatedAndBounded) {
 
 TEST_F(FogSystemTest, PlanesAreSpawnedOnceInTheTransformBoxAtFullLife) {
   FogSystem* fog = MakeFog({100.0f, 5.0f, -50.0f}, {20.0f, 2.0f, 10.0f});
-  fog->owner->AddBoundingVolume(std::make_shared<TestVolume<AABB>>(AABB({-12.7f, -3.0f, -8.0f}, {12.7f, 3.0f, 8.0f})),
+  fog->owner->AddBoundingVolume(std::make_shared<FixtureVolume<AABB>>(AABB({-12.7f, -3.0f, -8.0f}, {12.7f, 3.0f, 8.0f})),
                                 GHOST, false);
   fog->SpawnPlanes();
   ASSERT_EQ(fog->planes.size(), 12u);
@@ -97,7 +85,7 @@ TEST_F(FogSystemTest, PlanesAreSpawnedOnceInTheTransformBoxAtFullLife) {
 
 TEST_F(FogSystemTest, ASphereVolumeGivesItsRadiusAndNoVolumeGivesNoPlanes) {
   FogSystem* withSphere = MakeFog({0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
-  withSphere->owner->AddBoundingVolume(std::make_shared<TestVolume<Sphere>>(Sphere(glm::vec3(0.0f), 5.0f)), GHOST,
+  withSphere->owner->AddBoundingVolume(std::make_shared<FixtureVolume<Sphere>>(Sphere(glm::vec3(0.0f), 5.0f)), GHOST,
                                        false);
   withSphere->SpawnPlanes();
   EXPECT_EQ(withSphere->planes.size(), 5u);
