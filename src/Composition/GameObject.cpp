@@ -6,10 +6,12 @@
 
 #include "Composition/JsonHelpers.h"
 #include "Composition/Space.h"
+#include "Composition/Transform.h"
 #include "Core/Factory.h"
 #include "Core/Log.h"
 #include "Core/TypeName.h"
 #include "Physics/CollisionSystem.h"
+#include "Physics/OBBVolume.h"
 #include "Physics/RigidBody/RigidBody.h"
 #include "Physics/VolumeRegistry.h"
 
@@ -18,6 +20,17 @@ template <typename T>
 void EraseFirst(std::vector<T*>& list, const T* item) {
   const auto found = std::find(list.begin(), list.end(), item);
   if (found != list.end()) list.erase(found);
+}
+
+std::function<bool()>& EditorStateTest() {
+  static std::function<bool()> isEditorState;
+  return isEditorState;
+}
+
+// Boxes follow only the yaw of a playing object; in the editor they follow every axis.
+glm::vec3 TurnableAxes(const glm::vec3& change) {
+  const bool editing = EditorStateTest() && EditorStateTest()();
+  return editing ? change : glm::vec3(0.0f, change.y, 0.0f);
 }
 }  // namespace
 
@@ -110,6 +123,20 @@ void GameObject::AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume
   if (!GetComponent<RigidBody>())
     AddComponent(dynamic_cast<RigidBody*>(Factory::GetInstance().Create("RigidBody")));
   if (boundingVolumes.size() == 1) CollisionSystem::GetInstance().FileObject(this);
+}
+
+void GameObject::SetEditorStateTest(std::function<bool()> isEditorState) { EditorStateTest() = std::move(isEditorState); }
+
+void GameObject::SetBoundingVolumeRotation(const glm::vec3& newRotation) {
+  const Transform* transform = GetComponent<Transform>();
+  const glm::vec3 current = transform ? transform->rotation : glm::vec3(0.0f);
+  RotateBoundingVolumes(newRotation - current);
+}
+
+void GameObject::RotateBoundingVolumes(const glm::vec3& delta) {
+  const glm::vec3 turn = TurnableAxes(delta);
+  for (BoundingVolumeEntry& entry : boundingVolumes)
+    if (entry.volume->volumeKind == VolumeKind::OBB) static_cast<OBBVolume&>(*entry.volume).rotation += turn;
 }
 
 void GameObject::FromJson(nlohmann::json& value) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "Composition/IBase.h"
 #include "Composition/IComp.h"
@@ -48,6 +51,14 @@ class GameObject : public IBase, public INameable, public ISerializable {
   // Appends this object's own copy of volume and gives the object a Static RigidBody when it has none. The
   // first volume files the object with the collision system, as dynamic when its body is Dynamic then.
   void AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume, int collisionGroup, bool updatable);
+
+  // Turns every OBB volume so it keeps its offset from the object's rotation as that becomes newRotation
+  // (degrees): all three axes in the level editor, only y while playing. Called before the rotation changes.
+  void SetBoundingVolumeRotation(const glm::vec3& newRotation);
+  // Adds delta (degrees) to every OBB volume's rotation: all three axes in the level editor, only y while playing.
+  void RotateBoundingVolumes(const glm::vec3& delta);
+  // Tells the volume rotations whether the level editor is the current game state; without one it never is.
+  static void SetEditorStateTest(std::function<bool()> isEditorState);
 
   // Reads "Name", then appends the "Components", "Children" and "BVs" of the value. A component of an
   // unknown or non-component type, or a volume of an unknown kind, throws std::runtime_error naming it;

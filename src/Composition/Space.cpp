@@ -4,6 +4,7 @@
 
 #include "Composition/GameObject.h"
 #include "Composition/JsonHelpers.h"
+#include "Composition/Transform.h"
 #include "Core/Factory.h"
 #include "Core/Log.h"
 #include "Physics/CollisionSystem.h"
@@ -92,7 +93,17 @@ GameObject* Space::CreateObject(const std::string& archetypePath, const SpawnTra
     AddObject(object);
   }
   MakeNameUnique(object);
-  static_cast<void>(spawn);
+  // The default placement keeps the archetype's own; any other replaces all three fields. Written
+  // directly, so no volume is refitted or turned.
+  const SpawnTransform defaults;
+  const bool placed =
+      spawn.position != defaults.position || spawn.rotation != defaults.rotation || spawn.scale != defaults.scale;
+  Transform* transform = object->GetComponent<Transform>();
+  if (placed && transform) {
+    transform->position = spawn.position;
+    transform->rotation = spawn.rotation;
+    transform->scale = spawn.scale;
+  }
   object->InitializeAll();
   return object;
 }

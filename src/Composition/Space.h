@@ -41,8 +41,8 @@ class Space : public IBase, public INameable, public ISerializable {
   void MakeNameUnique(GameObject* object) const;
 
   // Spawns an object from an archetype file: loaded, given a unique name, placed by spawn and initialised.
-  // Never null: a file that does not open or does not read gives an empty initialised object named
-  // "Unnamed" (made unique), and the failure is logged with the path.
+  // A file that does not open or does not read still gives an object, empty, initialised and named
+  // "Unnamed" (made unique); the failure is logged with the path.
   GameObject* CreateObject(const std::string& archetypePath, const SpawnTransform& spawn = SpawnTransform());
 
   // Reads "Name" and appends one new object (with its subtree) per element of "GameObjects".

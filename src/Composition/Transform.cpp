@@ -32,12 +32,18 @@ void Transform::SetPosition(const glm::vec3& newPosition) {
 
 void Transform::Rotate(const glm::vec3& delta) {
   rotation += delta;
+  if (!owner) return;
+  // Turned before the refit, so a refitted box takes the new rotation once rather than twice.
+  owner->RotateBoundingVolumes(delta);
   RefitUpdatableVolumes();
 }
 
 void Transform::SetRotation(const glm::vec3& newRotation) {
-  RefitUpdatableVolumes();
+  // The boxes are turned from the rotation being replaced, so they keep their offset from it; the refit
+  // then fits the volumes to the new rotation, not the old one.
+  if (owner) owner->SetBoundingVolumeRotation(newRotation);
   rotation = newRotation;
+  RefitUpdatableVolumes();
 }
 
 void Transform::AddScale(const glm::vec3& delta) {
@@ -50,7 +56,7 @@ glm::mat4 Transform::GetRotationMatrix() const {
   const glm::mat4 rx = glm::rotate(identity, rotation.x * kDegreesToRadians, glm::vec3(1.0f, 0.0f, 0.0f));
   const glm::mat4 ry = glm::rotate(identity, rotation.y * kDegreesToRadians, glm::vec3(0.0f, 1.0f, 0.0f));
   const glm::mat4 rz = glm::rotate(identity, rotation.z * kDegreesToRadians, glm::vec3(0.0f, 0.0f, 1.0f));
-  // A steered ship yaws about the world's up axis before it leans.
+  // A steered ship leans about its own axes, then yaws about the world's up axis.
   if (owner && owner->HasComponentNamed("BoatMovement")) return ry * rz * rx;
   return rz * ry * rx;
 }

@@ -15,9 +15,10 @@ class Transform : public IComp {
   void Translate(const glm::vec3& delta);
   // Sets the position and the owner's body target.
   void SetPosition(const glm::vec3& newPosition);
-  // Adds delta degrees, then refits the updatable volumes and turns the boxes by delta.
+  // Adds delta degrees, turns the boxes by delta and refits the updatable volumes to the new rotation.
   void Rotate(const glm::vec3& delta);
-  // Refits the updatable volumes and turns the boxes (still at the old rotation), then sets the rotation.
+  // Turns the boxes by the change from the old rotation, sets the rotation, then refits the updatable
+  // volumes to it.
   void SetRotation(const glm::vec3& newRotation);
   // Adds delta to the scale, then refits the updatable volumes.
   void AddScale(const glm::vec3& delta);

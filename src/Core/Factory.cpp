@@ -7,6 +7,7 @@
 #include "Graphics/FogSystem.h"
 #include "Graphics/ParticleSystem.h"
 #include "Math/BezierCurveComp.h"
+#include "Physics/BoundingVolumeTypes.h"
 #include "Physics/RigidBody/RigidBody.h"
 
 Factory& Factory::GetInstance() {
@@ -24,6 +25,8 @@ void Factory::RegisterTypes() {
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
+  // Volumes are not made by the Factory, but files name them as it names components.
+  RegisterBoundingVolumeTypes();
 }
 
 IBase* Factory::Create(const std::string& typeName) { return RequireCreator(typeName, "Create").Create(); }

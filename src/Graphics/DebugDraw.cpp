@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Composition/GameObject.h"
 #include "Core/Log.h"
 #include "Graphics/ShaderRegistry.h"
 #include "Math/BezierCurveComp.h"
@@ -107,6 +108,42 @@ void DebugDraw::DrawConvexPolygon(const ConvexPolygon& polygon, const glm::vec4&
   item.colour = colour;
   item.polygonMode = GL_LINE;
   Queue(std::move(item), std::move(camera), viewport);
+}
+
+void DebugDraw::QueueVolume(const BoundingVolume& volume, std::optional<EffectView> camera,
+                            const Viewport& viewport) {
+  switch (volume.volumeKind) {
+    case VolumeKind::AABB:
+      if (const auto* box = dynamic_cast<const AABB*>(&volume))
+        DrawAABB(*box, volume.debugColour, GL_LINE, std::move(camera), viewport);
+      break;
+    case VolumeKind::OBB:
+      if (const auto* box = dynamic_cast<const OBB*>(&volume)) DrawOBB(*box, volume.debugColour, std::move(camera), viewport);
+      break;
+    case VolumeKind::Sphere:
+      if (const auto* sphere = dynamic_cast<const Sphere*>(&volume))
+        DrawSphere(*sphere, volume.debugColour, GL_LINE, std::move(camera), viewport);
+      break;
+    case VolumeKind::ConvexPolygon:
+      if (const auto* polygon = dynamic_cast<const ConvexPolygon*>(&volume))
+        DrawConvexPolygon(*polygon, volume.debugColour, std::move(camera), viewport);
+      break;
+  }
+}
+
+void DebugDraw::DrawBoundingVolumes(const GameObject& object, std::optional<EffectView> camera,
+                                    const Viewport& viewport) {
+  for (const BoundingVolumeEntry& entry : object.boundingVolumes)
+    if (entry.volume) QueueVolume(*entry.volume, camera, viewport);
+}
+
+void DebugDraw::DrawBoundingVolume(const GameObject& object, const BoundingVolume& volume,
+                                   std::optional<EffectView> camera, const Viewport& viewport) {
+  for (const BoundingVolumeEntry& entry : object.boundingVolumes)
+    if (entry.volume.get() == &volume) {
+      QueueVolume(volume, std::move(camera), viewport);
+      return;
+    }
 }
 
 void DebugDraw::DrawBezierCurve(const std::vector<glm::vec3>& controlPoints, int precision,

@@ -14,6 +14,8 @@
 
 class AABB;
 class BezierCurveComp;
+class BoundingVolume;
+class GameObject;
 class ConvexPolygon;
 class OBB;
 class Segment;
@@ -63,6 +65,12 @@ class DebugDraw {
   void DrawConvexPolygon(const ConvexPolygon& polygon, const glm::vec4& colour, std::optional<EffectView> camera,
                          const Viewport& viewport);  // lines
 
+  // Every volume of the object, in its list order, as lines in the volume's debug colour.
+  void DrawBoundingVolumes(const GameObject& object, std::optional<EffectView> camera, const Viewport& viewport);
+  // The object's entry holding exactly this volume, drawn as above; nothing when the object does not hold it.
+  void DrawBoundingVolume(const GameObject& object, const BoundingVolume& volume, std::optional<EffectView> camera,
+                          const Viewport& viewport);
+
   // The curve through precision + 1 steps (the first of zero length) in curveColour, then for each control
   // point a filled blue sphere of radius 0.1 and the segment to the next point in controlColour. No points
   // queue nothing; a precision below 1 is reported and queues nothing.
@@ -83,6 +91,7 @@ class DebugDraw {
   void Clear() { m_items.clear(); }
 
  private:
+  void QueueVolume(const BoundingVolume& volume, std::optional<EffectView> camera, const Viewport& viewport);
   void Queue(DebugDrawItem item, std::optional<EffectView> camera, const Viewport& viewport);
 
   std::vector<DebugDrawItem> m_items;

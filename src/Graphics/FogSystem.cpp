@@ -16,20 +16,10 @@
 #include "Graphics/ShaderRegistry.h"
 #include "Math/RandomEngine.h"
 #include "Model/Mesh.h"
-#include "Physics/AABB.h"
-#include "Physics/ConvexPolygon.h"
-#include "Physics/OBB.h"
-#include "Physics/Sphere.h"
 #include "Resources/ResourceMgr.h"
 
 namespace {
 constexpr GLuint kFirstMatrixAttribute = 3;
-
-template <typename VolumeType>
-std::optional<glm::vec3> HalfExtentsIf(const BoundingVolume& volume) {
-  if (const auto* typed = dynamic_cast<const VolumeType*>(&volume)) return typed->GetHalfExtents();
-  return std::nullopt;
-}
 
 float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
   const glm::vec3 d = a - b;
@@ -54,12 +44,7 @@ int FogSystem::PlaneCountFor(const glm::vec3& halfExtents) {
 
 std::optional<glm::vec3> FogSystem::FirstVolumeHalfExtents() const {
   if (!owner || owner->boundingVolumes.empty() || !owner->boundingVolumes.front().volume) return std::nullopt;
-  const BoundingVolume& volume = *owner->boundingVolumes.front().volume;
-  if (auto extents = HalfExtentsIf<AABB>(volume)) return extents;
-  if (auto extents = HalfExtentsIf<OBB>(volume)) return extents;
-  if (auto extents = HalfExtentsIf<Sphere>(volume)) return extents;
-  if (auto extents = HalfExtentsIf<ConvexPolygon>(volume)) return extents;
-  return std::nullopt;
+  return owner->boundingVolumes.front().volume->GetHalfExtents();
 }
 
 void FogSystem::SpawnPlanes() {

@@ -4,7 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "Composition/GameObject.h"
 #include "Composition/JsonHelpers.h"
+#include "Composition/Transform.h"
+#include "Physics/RigidBody/RigidBody.h"
 
 void BezierCurveComp::FromJson(nlohmann::json& value) {
   ReadBool(value["paused"], playback.paused);
@@ -38,4 +41,13 @@ void BezierCurveComp::ToJson(nlohmann::json& value) {
   value["active"] = playback.active;
   value["loop"] = playback.loop;
   value["precision"] = precision;
+}
+
+void BezierCurveComp::PlayStep(float dt) {
+  Transform* transform = owner ? owner->GetComponent<Transform>() : nullptr;
+  if (!transform) return;
+  const std::optional<glm::vec3> point = playback.Step(controlPoints, dt);
+  if (!point) return;
+  transform->position = *point;
+  if (RigidBody* body = owner->GetComponent<RigidBody>()) body->m_targetPosition = *point;
 }

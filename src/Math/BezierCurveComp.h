@@ -20,6 +20,11 @@ class BezierCurveComp : public IComp {
   // Writes "controlpoints" (absent without points), "paused", "active", "loop" and "precision".
   void ToJson(nlohmann::json& value) override;
 
+  // One frame of playing the curve on the owner: advances the clock by dt and moves the owner's Transform
+  // position (and its RigidBody's target) to the curve point. Nothing happens without a Transform or while
+  // the curve is not playing.
+  void PlayStep(float dt);
+
   // The curve's control points, in curve order.
   std::vector<glm::vec3> controlPoints;
   // The play clock and its flags ("paused", "active" and "loop" are stored; the times are not).

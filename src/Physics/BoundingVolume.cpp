@@ -1,4 +1,61 @@
 #include "Physics/BoundingVolume.h"
 
-// No volume kind has a mesh fit yet, so there is nothing to refit.
-void RecomputeBoundingVolume(BoundingVolume&) {}
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Composition/GameObject.h"
+#include "Composition/Transform.h"
+#include "Physics/AABBVolume.h"
+#include "Physics/OBBVolume.h"
+#include "Physics/SphereVolume.h"
+
+namespace {
+MeshPositionsSource& MeshSource() {
+  static MeshPositionsSource source;
+  return source;
+}
+}  // namespace
+
+glm::vec3 BoundingVolume::GetOwnerTransformPosition() const {
+  const Transform* transform = owner ? owner->GetComponent<Transform>() : nullptr;
+  return transform ? transform->position : glm::vec3(0.0f);
+}
+
+void SetMeshPositionsSource(MeshPositionsSource source) { MeshSource() = std::move(source); }
+
+void RecomputeBoundingVolume(BoundingVolume& volume) {
+  if (!volume.owner || !MeshSource()) return;
+  const Transform* transform = volume.owner->GetComponent<Transform>();
+  if (!transform) return;
+  const std::optional<std::vector<glm::vec3>> points = MeshSource()(*volume.owner);
+  if (!points) return;
+
+  const glm::mat4 scaling = glm::scale(glm::mat4(1.0f), transform->scale);
+  const glm::mat4 turnedAndScaled = transform->GetRotationMatrix() * scaling;
+  switch (volume.volumeKind) {
+    case VolumeKind::Sphere: {
+      const Sphere fitted(*points, turnedAndScaled);
+      volume.SetHalfExtents(glm::vec3(fitted.radius));
+      volume.SetCenter(fitted.center);
+      break;
+    }
+    case VolumeKind::AABB: {
+      const AABB fitted(*points, turnedAndScaled);
+      auto& box = static_cast<AABBVolume&>(volume);
+      box.min = fitted.min;
+      box.max = fitted.max;
+      break;
+    }
+    case VolumeKind::OBB: {
+      const AABB fitted(*points, scaling);
+      auto& box = static_cast<OBBVolume&>(volume);
+      box.box.min = fitted.min;
+      box.box.max = fitted.max;
+      box.rotation = transform->rotation;
+      break;
+    }
+    case VolumeKind::ConvexPolygon:
+      break;
+  }
+}

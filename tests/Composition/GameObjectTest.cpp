@@ -2,23 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Composition/Transform.h"
+#include "Physics/AABBVolume.h"
+#include "Physics/OBBVolume.h"
 #include "Physics/RigidBody/RigidBody.h"
+#include "Physics/SphereVolume.h"
 #include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
 #include "support/SceneFileFixture.h"
 
-namespace {
-// A volume that only records its owner.
-struct MarkerVolume : BoundingVolume {
-  std::shared_ptr<BoundingVolume> CopyFor(GameObject* newOwner) const override {
-    auto copy = std::make_shared<MarkerVolume>();
-    copy->owner = newOwner;
-    return copy;
-  }
-  void FromJson(nlohmann::json&) override {}
-  void ToJson(nlohmann::json&) override {}
-};
-}  // namespace
 
 using GameObjectTest = ObjectModelTest;
 
@@ -181,7 +173,7 @@ TEST_F(GameObjectTest, FirstVolumeFilesTheObjectOnceAndDestructionUnfilesIt) {
   GameObject* ball = MakeObject("ball", level);
   Attach<RigidBody>(ball, "RigidBody")->m_state = RigidBodyState::Dynamic;
 
-  auto volume = std::make_shared<MarkerVolume>();
+  auto volume = std::make_shared<SphereVolume>();
   rock->AddBoundingVolume(volume, SOLID, false);
   rock->AddBoundingVolume(volume, GHOST, true);
   ball->AddBoundingVolume(volume, GHOST, false);
@@ -223,7 +215,7 @@ TEST_F(GameObjectTest, FirstVolumeFilesByTheBodyStateThen) {
       nlohmann::json value = {{"rbstate", nlohmann::json::parse(c.storedState)}};
       Attach<RigidBody>(object, "RigidBody")->FromJson(value);
     }
-    object->AddBoundingVolume(std::make_shared<MarkerVolume>(), SOLID, false);
+    object->AddBoundingVolume(std::make_shared<SphereVolume>(), SOLID, false);
     auto* body = object->GetComponent<RigidBody>();
     ASSERT_NE(body, nullptr);
     if (!c.storedState) {
@@ -235,10 +227,43 @@ TEST_F(GameObjectTest, FirstVolumeFilesByTheBodyStateThen) {
 
     // Filing happens once: a later state change and more volumes leave the object where it is.
     body->m_state = c.dynamic ? RigidBodyState::Static : RigidBodyState::Dynamic;
-    object->AddBoundingVolume(std::make_shared<MarkerVolume>(), SOLID, false);
+    object->AddBoundingVolume(std::make_shared<SphereVolume>(), SOLID, false);
     EXPECT_EQ(collisions.m_dynamicObjects.size() + collisions.m_staticObjects.size(), 1u);
     EXPECT_EQ(collisions.m_dynamicObjects.size(), c.dynamic ? 1u : 0u);
   }
+}
+
+TEST_F(GameObjectTest, VolumeRotationsTurnOnlyOrientedBoxes) {
+  struct Case {
+    const char* name;
+    bool editing;
+    bool rotate;  // RotateBoundingVolumes by (10, 20, 30), otherwise SetBoundingVolumeRotation to it
+    glm::vec3 boxRotation;
+  };
+  // The object stands at rotation (0, 5, 0) and its box at (1, 1, 1).
+  const Case cases[] = {{"Rotate while playing", false, true, {1, 21, 1}},
+                        {"Rotate in the editor", true, true, {11, 21, 31}},
+                        {"Set while playing", false, false, {1, 16, 1}},
+                        {"Set in the editor", true, false, {11, 16, 31}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject::SetEditorStateTest([editing = c.editing] { return editing; });
+    GameObject* ship = MakeObject("ship");
+    Attach<Transform>(ship, "Transform")->rotation = {0, 5, 0};
+    ship->AddBoundingVolume(std::make_shared<OBBVolume>(AABB(glm::vec3(-1), glm::vec3(1)), glm::vec3(1)), SOLID, false);
+    ship->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(-1), glm::vec3(1)), SOLID, false);
+    ship->AddBoundingVolume(std::make_shared<SphereVolume>(glm::vec3(0), 2.0f), SOLID, false);
+    if (c.rotate)
+      ship->RotateBoundingVolumes({10, 20, 30});
+    else
+      ship->SetBoundingVolumeRotation({10, 20, 30});
+    EXPECT_EQ(dynamic_cast<OBBVolume&>(*ship->boundingVolumes[0].volume).rotation, c.boxRotation);
+    const auto& box = dynamic_cast<AABBVolume&>(*ship->boundingVolumes[1].volume);
+    EXPECT_EQ(box.min, glm::vec3(-1));
+    EXPECT_EQ(box.max, glm::vec3(1));
+    EXPECT_EQ(dynamic_cast<SphereVolume&>(*ship->boundingVolumes[2].volume).radius, 2.0f);
+  }
+  GameObject::SetEditorStateTest(nullptr);
 }
 
 using GameObjectFileTest = SceneFileTest;
@@ -272,11 +297,11 @@ const char* const kSavedBuoy =
     "        },\n"
     "        {\n"
     "            \"Rtti Type\": \"RigidBody\",\n"
-    "            \"drag\": 9.999999747378752e-05,\n"
+    "            \"drag\": 0.25,\n"
     "            \"ignoregravity\": false,\n"
-    "            \"invmass\": 1.0,\n"
-    "            \"rbstate\": 0,\n"
-    "            \"restitution\": 0.8999999761581421\n"
+    "            \"invmass\": 0.5,\n"
+    "            \"rbstate\": 2,\n"
+    "            \"restitution\": 0.5\n"
     "        }\n"
     "    ],\n"
     "    \"Name\": \"Buoy\",\n"
@@ -290,6 +315,11 @@ TEST_F(GameObjectFileTest, SavedArchetypeTextAndItsReload) {
   auto* bell = Attach<KeyedComp>(buoy, "KeyedComp");
   bell->label = "bell";
   bell->count = 3;
+  auto* body = Attach<RigidBody>(buoy, "RigidBody");
+  body->m_invMass = 0.5f;
+  body->m_drag = 0.25f;
+  body->m_restitution = 0.5f;
+  body->m_state = RigidBodyState::Dynamic;
   buoy->AddChild(MakeObject("Lamp", level));
   FakeBox box;
   box.halfSize = {1.0f, 2.0f, 0.1f};
@@ -302,8 +332,9 @@ TEST_F(GameObjectFileTest, SavedArchetypeTextAndItsReload) {
   GameObject* loaded = MakeObject("before", level);
   ASSERT_TRUE(loaded->LoadFromFile(path));
   EXPECT_EQ(loaded->name, "Buoy");
-  // The first volume gave the object a static body, which is saved and read back with it.
   ASSERT_EQ(loaded->components.size(), 2u);
+  EXPECT_EQ(CollisionSystem::GetInstance().m_dynamicObjects, (std::vector<GameObject*>{buoy, loaded}))
+      << "the body's state is read before the first volume files the object";
   auto* loadedBell = loaded->GetComponent<KeyedComp>();
   ASSERT_NE(loadedBell, nullptr);
   EXPECT_EQ(loadedBell->owner, loaded);
@@ -329,30 +360,32 @@ TEST_F(GameObjectFileTest, StructureOfReadObjects) {
   struct Case {
     const char* name;
     const char* json;
-    std::function<void(const GameObject&)> check;
+    std::function<void(GameObject&)> check;
   };
   const Case cases[] = {
       {"only a type and a name", R"({"Rtti Type": "GameObject", "Name": "Rock"})",
-       [](const GameObject& object) {
+       [](GameObject& object) {
          EXPECT_EQ(object.name, "Rock");
          EXPECT_TRUE(object.components.empty());
          EXPECT_TRUE(object.children.empty());
          EXPECT_TRUE(object.boundingVolumes.empty());
        }},
       {"no name keeps Unnamed", R"({"Rtti Type": "GameObject"})",
-       [](const GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
+       [](GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
       {"a name that is not a string is ignored", R"({"Name": 5})",
-       [](const GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
-      {"a type listed twice gives two components",
-       R"({"Components": [{"Rtti Type": "KeyedComp", "count": 1}, {"Rtti Type": "KeyedComp", "count": 2}]})",
-       [](const GameObject& object) {
+       [](GameObject& object) { EXPECT_EQ(object.name, "Unnamed"); }},
+      {"Transform listed twice gives two",
+       R"({"Components": [{"Rtti Type": "Transform", "pos": {"x": 1, "y": 0, "z": 0}},
+                          {"Rtti Type": "Transform", "pos": {"x": 2, "y": 0, "z": 0}}]})",
+       [](GameObject& object) {
          ASSERT_EQ(object.components.size(), 2u);
-         EXPECT_EQ(dynamic_cast<KeyedComp&>(*object.components[0]).count, 1);
-         EXPECT_EQ(dynamic_cast<KeyedComp&>(*object.components[1]).count, 2);
+         EXPECT_EQ(dynamic_cast<Transform&>(*object.components[0]).position.x, 1.0f);
+         EXPECT_EQ(dynamic_cast<Transform&>(*object.components[1]).position.x, 2.0f);
+         EXPECT_EQ(object.components[1]->owner, &object);
        }},
       {"a child whose type says Space is a GameObject",
        R"({"Children": [{"Rtti Type": "Space", "Name": "mast", "Children": [{"Name": "flag"}]}]})",
-       [](const GameObject& object) {
+       [](GameObject& object) {
          ASSERT_EQ(object.children.size(), 1u);
          const GameObject* mast = object.children[0];
          EXPECT_EQ(GetCleanTypeName(typeid(*mast)), "GameObject");
@@ -363,15 +396,23 @@ TEST_F(GameObjectFileTest, StructureOfReadObjects) {
          EXPECT_EQ(Names(object.space->objects), (std::vector<std::string>{"Unnamed", "mast", "flag"}));
        }},
       {"a volume without group and updatable is a solid fixed one", R"({"BVs": [{"Rtti Type": "FakeBox"}]})",
-       [](const GameObject& object) {
+       [](GameObject& object) {
          ASSERT_EQ(object.boundingVolumes.size(), 1u);
          EXPECT_EQ(object.boundingVolumes[0].collisionGroup, SOLID);
          EXPECT_FALSE(object.boundingVolumes[0].updatable);
          EXPECT_EQ(dynamic_cast<FakeBox&>(*object.boundingVolumes[0].volume).halfSize, glm::vec3(0.5f));
+         EXPECT_EQ(CollisionSystem::GetInstance().m_staticObjects, std::vector<GameObject*>{&object});
+       }},
+      {"a dynamic body read before the volumes files the object as dynamic",
+       R"({"BVs": [{"Rtti Type": "FakeBox"}], "Components": [{"Rtti Type": "RigidBody", "rbstate": 2}]})",
+       [](GameObject& object) {
+         EXPECT_EQ(object.components.size(), 1u);
+         EXPECT_EQ(CollisionSystem::GetInstance().m_dynamicObjects, std::vector<GameObject*>{&object});
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    CollisionSystem::GetInstance().ClearLists();
     GameObject* object = MakeObject("Unnamed", MakeSpace());
     nlohmann::json value = nlohmann::json::parse(c.json);
     object->FromJson(value);

@@ -92,9 +92,10 @@ const char* const kHarbourScene = R"({
                     ],
                     "Components": [{"Rtti Type": "KeyedComp", "count": 1, "label": "hull"},
                                    {"Rtti Type": "KeyedComp", "count": 5, "label": "second"},
-                                   {"Rtti Type": "RigidBody", "drag": 9.999999747378752e-05,
-                                    "ignoregravity": false, "invmass": 1.0, "rbstate": 0,
-                                    "restitution": 0.8999999761581421}],
+                                   {"Rtti Type": "RigidBody", "drag": 0.5, "ignoregravity": true,
+                                    "invmass": 0.0, "rbstate": 0, "restitution": 0.25},
+                                   {"Rtti Type": "Transform", "pos": {"x": 1.0, "y": -2.0, "z": 3.5},
+                                    "rot": {"x": 0.0, "y": 90.0, "z": 0.0}, "scale": {"x": 1.0, "y": 1.0, "z": 2.0}}],
                     "Name": "ship",
                     "Rtti Type": "GameObject"
                 },

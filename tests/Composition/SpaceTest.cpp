@@ -4,21 +4,11 @@
 
 #include <map>
 
+#include "Composition/Transform.h"
+#include "Physics/SphereVolume.h"
 #include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
 #include "support/SceneFileFixture.h"
-
-namespace {
-struct MarkerVolume : BoundingVolume {
-  std::shared_ptr<BoundingVolume> CopyFor(GameObject* newOwner) const override {
-    auto copy = std::make_shared<MarkerVolume>();
-    copy->owner = newOwner;
-    return copy;
-  }
-  void FromJson(nlohmann::json&) override {}
-  void ToJson(nlohmann::json&) override {}
-};
-}  // namespace
 
 using SpaceTest = ObjectModelTest;
 
@@ -53,7 +43,7 @@ TEST_F(SpaceTest, DestroyDeadObjectsInEveryOrderOfParentsAndChildren) {
     std::map<std::string, GameObject*> byName;
     for (const std::string& objectName : c.listing) {
       byName[objectName] = MakeObject(objectName, level);
-      byName[objectName]->AddBoundingVolume(std::make_shared<MarkerVolume>(), SOLID, false);
+      byName[objectName]->AddBoundingVolume(std::make_shared<SphereVolume>(), SOLID, false);
     }
     for (const Link& link : c.links) ASSERT_TRUE(byName[link.parent]->AddChild(byName[link.child]));
     ASSERT_EQ(Names(level->objects), c.listing);
@@ -246,4 +236,42 @@ TEST_F(SpaceFileTest, SavedSpaceWritesRootsWithChildrenInside) {
   nlohmann::json emptyValue;
   empty->ToJson(emptyValue);
   EXPECT_EQ(emptyValue, nlohmann::json::parse(R"({"Name": "empty"})"));
+}
+
+TEST_F(SpaceFileTest, SpawnPlacementReplacesTheArchetypesTransformUnlessItIsTheDefault) {
+  struct Case {
+    const char* name;
+    SpawnTransform spawn;
+    glm::vec3 position, rotation, scale;
+  };
+  const glm::vec3 storedPosition{1.0f, 2.0f, 3.0f}, storedRotation{0.0f, 45.0f, 0.0f}, storedScale{2.0f, 2.0f, 2.0f};
+  SpawnTransform moved;
+  moved.position = {5.0f, 0.0f, 0.0f};
+  SpawnTransform full;
+  full.position = {-1.0f, 0.5f, 4.0f};
+  full.rotation = {10.0f, 20.0f, 30.0f};
+  full.scale = {0.5f, 1.0f, 3.0f};
+  const Case cases[] = {
+      {"default keeps the archetype's values", SpawnTransform(), storedPosition, storedRotation, storedScale},
+      {"a position alone also resets rotation and scale", moved, {5.0f, 0.0f, 0.0f}, glm::vec3(0.0f), glm::vec3(1.0f)},
+      {"all three", full, full.position, full.rotation, full.scale},
+  };
+  const std::string path = Write("Buoy.json", R"({"Name": "Buoy", "Components": [{"Rtti Type": "Transform",
+      "pos": {"x": 1, "y": 2, "z": 3}, "rot": {"x": 0, "y": 45, "z": 0}, "scale": {"x": 2, "y": 2, "z": 2}}]})");
+  Space* level = MakeSpace();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* buoy = level->CreateObject(path, c.spawn);
+    auto* transform = buoy->GetComponent<Transform>();
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->position, c.position);
+    EXPECT_EQ(transform->rotation, c.rotation);
+    EXPECT_EQ(transform->scale, c.scale);
+  }
+
+  // An archetype without a Transform is spawned unplaced.
+  const std::string bare = Write("Bare.json", R"({"Name": "Bare"})");
+  GameObject* plain = level->CreateObject(bare, full);
+  EXPECT_EQ(plain->GetComponent<Transform>(), nullptr);
+  EXPECT_TRUE(plain->components.empty());
 }

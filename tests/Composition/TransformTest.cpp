@@ -4,6 +4,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "Physics/AABBVolume.h"
+#include "Physics/OBBVolume.h"
 #include "Physics/RigidBody/RigidBody.h"
 #include "support/ObjectModelFixture.h"
 
@@ -130,4 +132,101 @@ TEST_F(TransformTest, ReadingFromAFileMovesNoBody) {
   transform->FromJson(value);
   ExpectNear(transform->position, {5, 0, 0});
   ExpectNear(body->m_targetPosition, {0, 0, 0});
+}
+
+namespace {
+// The refit takes an object's mesh from here: four points, for every object.
+class TransformVolumeTest : public TransformTest {
+ public:
+  void SetUp() override {
+    SetMeshPositionsSource([](const GameObject&) -> std::optional<std::vector<glm::vec3>> {
+      return std::vector<glm::vec3>{{1, 0, 0}, {3, 0, 0}, {1, 1, 0}, {1, 0, 1}};
+    });
+  }
+  void TearDown() override {
+    SetMeshPositionsSource(nullptr);
+    GameObject::SetEditorStateTest(nullptr);
+    TransformTest::TearDown();
+  }
+
+  // The object's two boxes: an updatable AABB and a fixed one, each starting as the unit cube.
+  GameObject* MakeBoxedObject(Transform*& transform) {
+    GameObject* object = MakeObject("barge");
+    transform = Attach<Transform>(object, "Transform");
+    object->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(-1), glm::vec3(1)), SOLID, true);
+    object->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(-1), glm::vec3(1)), SOLID, false);
+    return object;
+  }
+
+  static const AABBVolume& Box(const GameObject* object, size_t index) {
+    return dynamic_cast<const AABBVolume&>(*object->boundingVolumes[index].volume);
+  }
+  static OBBVolume& Oriented(const GameObject* object, size_t index) {
+    return dynamic_cast<OBBVolume&>(*object->boundingVolumes[index].volume);
+  }
+};
+}  // namespace
+
+TEST_F(TransformVolumeTest, SettersRefitOnlyUpdatableVolumesToTheNewPlacement) {
+  struct Case {
+    const char* name;
+    void (*change)(Transform&);
+    glm::vec3 fittedMin;
+    glm::vec3 fittedMax;
+  };
+  const Case cases[] = {
+      {"AddScale", [](Transform& t) { t.AddScale({1, 0, 0}); }, {2, 0, 0}, {6, 1, 1}},
+      {"Rotate", [](Transform& t) { t.Rotate({0, 90, 0}); }, {0, 0, -3}, {1, 1, -1}},
+      {"SetRotation", [](Transform& t) { t.SetRotation({0, 90, 0}); }, {0, 0, -3}, {1, 1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Transform* transform = nullptr;
+    GameObject* barge = MakeBoxedObject(transform);
+    c.change(*transform);
+    ExpectNear(Box(barge, 0).min, c.fittedMin);
+    ExpectNear(Box(barge, 0).max, c.fittedMax);
+    EXPECT_EQ(Box(barge, 1).min, glm::vec3(-1)) << "a volume that is not updatable keeps its shape";
+    EXPECT_EQ(Box(barge, 1).max, glm::vec3(1));
+  }
+}
+
+TEST_F(TransformVolumeTest, PositionSettersRefitNothing) {
+  Transform* transform = nullptr;
+  GameObject* barge = MakeBoxedObject(transform);
+  transform->Translate({1, 0, 0});
+  transform->SetPosition({5, 0, 0});
+  EXPECT_EQ(Box(barge, 0).min, glm::vec3(-1));
+}
+
+TEST_F(TransformVolumeTest, RotationSettersTurnBoxesOnceByGameState) {
+  struct Case {
+    const char* name;
+    bool editing;
+    bool updatable;
+    void (*change)(Transform&);
+    glm::vec3 boxRotation;
+  };
+  // Each box starts 5 degrees off the object's rotation (10, 20, 30) about y.
+  const Case cases[] = {
+      {"Rotate while playing", false, false, [](Transform& t) { t.Rotate({10, 20, 30}); }, {10, 45, 30}},
+      {"Rotate in the editor", true, false, [](Transform& t) { t.Rotate({10, 20, 30}); }, {20, 45, 60}},
+      {"SetRotation while playing", false, false, [](Transform& t) { t.SetRotation({0, 90, 0}); }, {10, 95, 30}},
+      {"SetRotation in the editor", true, false, [](Transform& t) { t.SetRotation({0, 90, 0}); }, {0, 95, 0}},
+      {"Rotate refits an updatable box to the rotation once", true, true,
+       [](Transform& t) { t.Rotate({10, 20, 30}); }, {20, 40, 60}},
+      {"SetRotation refits an updatable box to the new rotation", false, true,
+       [](Transform& t) { t.SetRotation({0, 90, 0}); }, {0, 90, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject::SetEditorStateTest([editing = c.editing] { return editing; });
+    GameObject* ship = MakeObject("ship");
+    auto* transform = Attach<Transform>(ship, "Transform");
+    transform->rotation = {10, 20, 30};
+    ship->AddBoundingVolume(std::make_shared<OBBVolume>(AABB(glm::vec3(-1), glm::vec3(1)), glm::vec3(10, 25, 30)),
+                            SOLID, c.updatable);
+    c.change(*transform);
+    ExpectNear(Oriented(ship, 0).rotation, c.boxRotation);
+  }
 }

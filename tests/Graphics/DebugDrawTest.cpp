@@ -8,6 +8,10 @@
 
 #include "Graphics/ShaderRegistry.h"
 #include "Math/BezierCurveComp.h"
+#include "Physics/AABBVolume.h"
+#include "Physics/SphereVolume.h"
+#include "Composition/Transform.h"
+#include "support/ObjectModelFixture.h"
 #include "Physics/AABB.h"
 #include "Physics/OBB.h"
 #include "Physics/Segment.h"
@@ -100,6 +104,45 @@ TEST_F(DebugDrawQueueTest, EachShapeGetsItsModeCullingAndPlacement) {
   const glm::vec3 corner = box.GetCorners()[7];
   for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(drawnMax[axis], corner[axis], 1e-5f);
   EXPECT_FALSE(items[4].camera.has_value());
+}
+
+namespace {
+class DebugDrawVolumeTest : public ObjectModelTest {
+ protected:
+  void TearDown() override {
+    DebugDraw::GetInstance().Clear();
+    ObjectModelTest::TearDown();
+  }
+};
+}  // namespace
+
+TEST_F(DebugDrawVolumeTest, AnObjectsVolumesAreQueuedAsLinesInTheirColoursAtTheOwnersPlace) {
+  GameObject* ship = MakeObject("Ship");
+  Attach<Transform>(ship, "Transform")->position = {10.0f, 0.0f, 0.0f};
+  ship->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(0.0f), glm::vec3(2.0f)), SOLID, false);
+  ship->AddBoundingVolume(std::make_shared<SphereVolume>(glm::vec3(0.0f), 3.0f), GHOST, false);
+  ship->boundingVolumes[1].volume->debugColour = {0.0f, 1.0f, 1.0f, 1.0f};
+  DebugDraw& queue = DebugDraw::GetInstance();
+  queue.DrawBoundingVolumes(*ship, EffectView{}, kWhole);
+  const auto& items = queue.GetItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].kind, ShapeKind::AABB);
+  EXPECT_EQ(items[0].polygonMode, static_cast<std::uint32_t>(GL_LINE));
+  EXPECT_EQ(items[0].colour, kDefaultVolumeColour);
+  EXPECT_EQ(items[0].modelToWorld, glm::translate(glm::mat4(1.0f), glm::vec3(11.0f, 1.0f, 1.0f)));
+  EXPECT_EQ(items[1].kind, ShapeKind::Sphere);
+  EXPECT_EQ(items[1].colour, glm::vec4(0.0f, 1.0f, 1.0f, 1.0f));
+  // The placement was taken when queued: moving or losing the owner afterwards changes nothing drawn.
+  ship->GetComponent<Transform>()->position = {-50.0f, 0.0f, 0.0f};
+  EXPECT_EQ(items[0].modelToWorld[3], glm::vec4(11.0f, 1.0f, 1.0f, 1.0f));
+
+  queue.Clear();
+  queue.DrawBoundingVolume(*ship, *ship->boundingVolumes[1].volume, EffectView{}, kWhole);
+  ASSERT_EQ(queue.GetItems().size(), 1u);
+  EXPECT_EQ(queue.GetItems()[0].kind, ShapeKind::Sphere);
+  const AABBVolume stranger(glm::vec3(0.0f), glm::vec3(1.0f));
+  queue.DrawBoundingVolume(*ship, stranger, EffectView{}, kWhole);
+  EXPECT_EQ(queue.GetItems().size(), 1u);
 }
 
 namespace {

@@ -10,7 +10,8 @@
 #include "Physics/AABB.h"
 #include "Physics/Sphere.h"
 #include "Resources/ResourceMgr.h"
-#include "support/FixtureVolume.h"
+#include "Physics/AABBVolume.h"
+#include "Physics/SphereVolume.h"
 #include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(FogSystemTest, PlaneCountIsTheLargestHalfExtentTruncatedAndBounded) {
 
 TEST_F(FogSystemTest, PlanesAreSpawnedOnceInTheTransformBoxAtFullLife) {
   FogSystem* fog = MakeFog({100.0f, 5.0f, -50.0f}, {20.0f, 2.0f, 10.0f});
-  fog->owner->AddBoundingVolume(std::make_shared<FixtureVolume<AABB>>(AABB({-12.7f, -3.0f, -8.0f}, {12.7f, 3.0f, 8.0f})),
+  fog->owner->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(-12.7f, -3.0f, -8.0f), glm::vec3(12.7f, 3.0f, 8.0f)),
                                 GHOST, false);
   fog->SpawnPlanes();
   ASSERT_EQ(fog->planes.size(), 12u);
@@ -85,7 +86,7 @@ TEST_F(FogSystemTest, PlanesAreSpawnedOnceInTheTransformBoxAtFullLife) {
 
 TEST_F(FogSystemTest, ASphereVolumeGivesItsRadiusAndNoVolumeGivesNoPlanes) {
   FogSystem* withSphere = MakeFog({0.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
-  withSphere->owner->AddBoundingVolume(std::make_shared<FixtureVolume<Sphere>>(Sphere(glm::vec3(0.0f), 5.0f)), GHOST,
+  withSphere->owner->AddBoundingVolume(std::make_shared<SphereVolume>(glm::vec3(0.0f), 5.0f), GHOST,
                                        false);
   withSphere->SpawnPlanes();
   EXPECT_EQ(withSphere->planes.size(), 5u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Composition/Transform.h"
+#include "Physics/RigidBody/RigidBody.h"
 #include "support/SceneFileFixture.h"
 
 using BezierCurveCompTest = SceneFileTest;
@@ -86,4 +88,32 @@ TEST_F(BezierCurveCompTest, MalformedPointListsFailTheRead) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
+}
+
+TEST_F(BezierCurveCompTest, PlayStepMovesTheOwnerAlongTheCurve) {
+  GameObject* ship = MakeObject("ship", MakeSpace());
+  auto* transform = Attach<Transform>(ship, "Transform");
+  auto* body = Attach<RigidBody>(ship, "RigidBody");
+  auto* curve = Attach<BezierCurveComp>(ship, "BezierCurveComp");
+  curve->controlPoints = {{0.0f, 0.0f, 0.0f}, {4.0f, 8.0f, 0.0f}, {8.0f, 0.0f, 0.0f}};
+  curve->playback.interpolationTime = 2.0f;
+
+  curve->PlayStep(1.0f);
+  EXPECT_EQ(transform->position, glm::vec3(0.0f)) << "an inactive curve moves nothing";
+
+  curve->playback.active = true;
+  curve->PlayStep(1.0f);
+  EXPECT_EQ(transform->position, glm::vec3(4.0f, 4.0f, 0.0f)) << "half way along";
+  EXPECT_EQ(body->m_targetPosition, transform->position);
+
+  curve->PlayStep(5.0f);
+  EXPECT_EQ(transform->position, glm::vec3(8.0f, 0.0f, 0.0f)) << "stops on the last point";
+  EXPECT_FALSE(curve->playback.active);
+
+  // Without a Transform the clock does not run either.
+  ship->RemoveComponent(transform);
+  curve->playback.active = true;
+  curve->playback.currentTime = 0.0f;
+  curve->PlayStep(1.0f);
+  EXPECT_EQ(curve->playback.currentTime, 0.0f);
 }

@@ -11,7 +11,7 @@
 #include "Composition/GameObject.h"
 #include "Composition/Transform.h"
 #include "Core/Factory.h"
-#include "FixtureVolume.h"
+#include "Physics/AABBVolume.h"
 #include "Graphics/EffectsManager.h"
 #include "Graphics/FogSystem.h"
 #include "Graphics/ParticleSystem.h"
@@ -53,7 +53,7 @@ class EffectsLevel {
     particles->ParticleAmount = 10;
 
     fogBank = MakeObject("FogBank", fogPosition, {25.0f, 4.0f, 8.0f});
-    fogBank->AddBoundingVolume(std::make_shared<FixtureVolume<AABB>>(AABB(glm::vec3(-30.0f), glm::vec3(30.0f))),
+    fogBank->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(-30.0f), glm::vec3(30.0f)),
                                GHOST, false);
     fog = Attach<FogSystem>(fogBank, "FogSystem");
   }

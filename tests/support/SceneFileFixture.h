@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Composition/JsonHelpers.h"
+#include "Physics/AABBVolume.h"
 #include "Physics/VolumeRegistry.h"
 #include "support/ObjectModelFixture.h"
 
@@ -30,8 +31,8 @@ struct KeyedComp : IComp {
   int initializeCalls = 0;
 };
 
-// A volume kind that stands in for the physics volumes.
-struct FakeBox : BoundingVolume {
+// A volume kind of the tests' own, stored with a key no physics volume has.
+struct FakeBox : AABBVolume {
   std::shared_ptr<BoundingVolume> CopyFor(GameObject* newOwner) const override {
     auto copy = std::make_shared<FakeBox>(*this);
     copy->owner = newOwner;

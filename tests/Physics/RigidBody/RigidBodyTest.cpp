@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 
@@ -113,6 +114,7 @@ TEST_F(RigidBodyTest, BooleanStateInAFileIsAReportedLoadFailure) {
   EXPECT_FALSE(result.error.empty());
   EXPECT_TRUE(log.Contains(path + ": [json.exception.type_error.302] type must be number, but is boolean",
                            LogLevel::Error));
+  std::remove(path.c_str());
 }
 
 TEST_F(RigidBodyTest, GravityActsOneStepLate) {

@@ -1,0 +1,106 @@
+#include "Physics/BoundingVolume.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Composition/Transform.h"
+#include "Physics/AABBVolume.h"
+#include "Physics/ConvexPolygonVolume.h"
+#include "Physics/OBBVolume.h"
+#include "Physics/SphereVolume.h"
+#include "support/ObjectModelFixture.h"
+
+namespace {
+void ExpectNearVec(const glm::vec3& actual, const glm::vec3& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+// Objects named "hull" have this mesh; every other object has no model.
+class RecomputeTest : public ObjectModelTest {
+ public:
+  void SetUp() override {
+    SetMeshPositionsSource([](const GameObject& object) -> std::optional<std::vector<glm::vec3>> {
+      if (object.name != "hull") return std::nullopt;
+      return std::vector<glm::vec3>{{1, 0, 0}, {3, 0, 0}, {1, 1, 0}, {1, 0, 1}};
+    });
+  }
+  void TearDown() override {
+    SetMeshPositionsSource(nullptr);
+    ObjectModelTest::TearDown();
+  }
+
+  // An object turned a quarter about y and stretched twice along its own x.
+  GameObject* MakeTurnedObject(const std::string& objectName, bool withTransform = true) {
+    GameObject* object = MakeObject(objectName);
+    if (withTransform) {
+      auto* transform = Attach<Transform>(object, "Transform");
+      transform->rotation = {0, 90, 0};
+      transform->scale = {2, 1, 1};
+    }
+    return object;
+  }
+};
+}  // namespace
+
+TEST_F(RecomputeTest, FitsEachKindToTheOwnersMesh) {
+  GameObject* hull = MakeTurnedObject("hull");
+
+  SphereVolume sphere;
+  sphere.owner = hull;
+  RecomputeBoundingVolume(sphere);
+  ExpectNearVec(sphere.center, {0.25f, 0.25f, -3.0f});
+  EXPECT_NEAR(sphere.radius, 3.0207615f, 1e-5f);
+
+  AABBVolume box;
+  box.owner = hull;
+  RecomputeBoundingVolume(box);
+  ExpectNearVec(box.min, {0, 0, -6});
+  ExpectNearVec(box.max, {1, 1, -2});
+
+  // The oriented box is fitted unturned and takes the object's rotation instead.
+  OBBVolume oriented;
+  oriented.owner = hull;
+  RecomputeBoundingVolume(oriented);
+  ExpectNearVec(oriented.box.min, {2, 0, 0});
+  ExpectNearVec(oriented.box.max, {6, 1, 1});
+  ExpectNearVec(oriented.rotation, {0, 90, 0});
+}
+
+TEST_F(RecomputeTest, LeavesVolumesWithoutMeshOrOwnerAlone) {
+  struct Case {
+    const char* name;
+    const char* ownerName;  // null: no owner
+    bool withTransform;
+  };
+  const Case cases[] = {{"owner without model", "raft", true},
+                        {"owner without Transform", "hull", false},
+                        {"no owner", nullptr, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AABBVolume box({-1, -1, -1}, {1, 1, 1});
+    if (c.ownerName) box.owner = MakeTurnedObject(c.ownerName, c.withTransform);
+    RecomputeBoundingVolume(box);
+    EXPECT_EQ(box.min, glm::vec3(-1));
+    EXPECT_EQ(box.max, glm::vec3(1));
+  }
+}
+
+TEST_F(RecomputeTest, LeavesAPolygonAlone) {
+  ConvexPolygonVolume polygon;
+  polygon.owner = MakeTurnedObject("hull");
+  polygon.SetMeshVertices({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  RecomputeBoundingVolume(polygon);
+  EXPECT_EQ(polygon.GetPoints(), (std::vector<glm::vec3>{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}));
+}
+
+TEST_F(RecomputeTest, WithoutAMeshSourceNothingChanges) {
+  SetMeshPositionsSource(nullptr);
+  SphereVolume sphere({1, 2, 3}, 4);
+  sphere.owner = MakeTurnedObject("hull");
+  RecomputeBoundingVolume(sphere);
+  EXPECT_EQ(sphere.center, glm::vec3(1, 2, 3));
+  EXPECT_EQ(sphere.radius, 4.0f);
+}
