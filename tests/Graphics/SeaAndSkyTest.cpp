@@ -1,16 +1,13 @@
 #include "Graphics/SeaAndSky.h"
 
-#include <gtest/gtest.h>
-
 #include "Composition/Scene.h"
 #include "Physics/CollisionSystem.h"
+#include "support/ObjectModelFixture.h"
 
 namespace {
-// A fresh instance per test, with no collision state left behind.
-class SeaAndSkyTest : public ::testing::Test {
+// A fresh instance per test, with no scene or collision state left behind.
+class SeaAndSkyTest : public ObjectModelTest {
  protected:
-  void TearDown() override { CollisionSystem::GetInstance().ClearLists(); }
-
   static std::size_t WaterShapes() {
     std::size_t count = 0;
     for (const StaticShape& entry : CollisionSystem::GetInstance().m_staticShapes) count += entry.group == WATER;
@@ -147,8 +144,6 @@ TEST_F(SeaAndSkyTest, TheSceneReadsAndWritesTheKeysThroughItsTopLevelObject) {
   nlohmann::json saved;
   scene.ToJson(saved);
   scene.RemoveKeySection("SeaAndSky");
-  scene.DestroySpaces();
-  scene.name = "Unnamed";
   for (const auto& [key, value] : kSceneKeys.items()) {
     SCOPED_TRACE(key);
     if (key == "Name") continue;  // the scene's own key
