@@ -4,9 +4,12 @@
 #include "Composition/GameObject.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
 #include "Graphics/ParticleSystem.h"
+#include "Graphics/RenderPlane.h"
 #include "Math/BezierCurveComp.h"
+#include "Model/Model.h"
 #include "Physics/BoundingVolumeTypes.h"
 #include "Physics/RigidBody/RigidBody.h"
 
@@ -20,11 +23,14 @@ void Factory::RegisterTypes() {
   Register<Space>("Space");
   Register<GameObject>("GameObject");
   Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
+  Register<Model>("Model");                         AddComponentName<Model>();
   Register<Transform>("Transform");                 AddComponentName<Transform>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
+  Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
+  Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
   // Volumes are not made by the Factory, but files name them as it names components.
   RegisterBoundingVolumeTypes();
 }

@@ -4,6 +4,10 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "Graphics/Viewport.h"
+
+class Camera;
+
 // What the sea, sky, particles, fog and debug shapes need to know about the camera of one view.
 struct EffectView {
   glm::mat4 view{1.0f};
@@ -14,3 +18,6 @@ struct EffectView {
   // The view's rectangle (x, y, width, height) in framebuffer pixels; particle sizes are scaled by its height.
   glm::vec4 viewport{0.0f, 0.0f, 1920.0f, 1080.0f};
 };
+
+// The view of camera (its matrices, position and basis as they stand) over viewport.
+EffectView EffectViewOf(const Camera& camera, const Viewport& viewport);

@@ -128,10 +128,32 @@ void SeaAndSky::ToJson(nlohmann::json& value) const {
   value["colourness"] = colourness;
 }
 
-void SeaAndSky::RegisterSceneKeys(Scene& scene) {
+void SeaAndSky::RegisterSceneKeys(Scene& scene, SceneLighting& lighting) {
   scene.SetKeySection(
-      "SeaAndSky", [this](nlohmann::json& topLevel) { FromJson(topLevel); },
+      "SeaAndSky",
+      [this, &lighting](nlohmann::json& topLevel) {
+        FromJson(topLevel);
+        lighting = GetLighting();
+      },
       [this](nlohmann::json& topLevel) { ToJson(topLevel); });
+}
+
+SceneLighting SeaAndSky::GetLighting() const {
+  SceneLighting lighting;
+  lighting.ambient = ambient;
+  lighting.lightPosition = lightPosition;
+  lighting.lightTarget = lightTarget;
+  lighting.diffuse = diffuse;
+  lighting.specular = specular;
+  lighting.shininess = shininess;
+  lighting.ambientStrength = ambientStrength;
+  lighting.diffuseStrength = diffuseStrength;
+  lighting.specularStrength = specularStrength;
+  lighting.fogColour = fogColour;
+  lighting.fogDensity = fogDensity;
+  lighting.fogEnabled = fogEnabled;
+  lighting.exposure = exposure;
+  return lighting;
 }
 
 bool SeaAndSky::UploadSea() { return seaGrid && seaGrid->Upload(); }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Graphics/EffectView.h"
+#include "Graphics/SceneLighting.h"
 #include "Graphics/SeaGrid.h"
 #include "Physics/AABB.h"
 
@@ -47,8 +48,10 @@ class SeaAndSky {
   void ToJson(nlohmann::json& value) const;
 
   // Makes scene loads and saves read and write this instance's keys in the top-level object of the file
-  // (the scene's "SeaAndSky" key section).
-  void RegisterSceneKeys(Scene& scene);
+  // (the scene's "SeaAndSky" key section); each load then copies the light and fog into lighting.
+  void RegisterSceneKeys(Scene& scene, SceneLighting& lighting);
+  // The light and fog records and the exposure, as the scene pass of the renderer takes them.
+  SceneLighting GetLighting() const;
 
   // The frame's sea upload: sends the grid to the GPU when it changed since the last upload (a new grid);
   // otherwise does nothing. Returns whether it uploaded. Needs a GL context.

@@ -7,7 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Composition/GameObject.h"
+#include "Composition/Transform.h"
+#include "Core/Factory.h"
 #include "Core/Log.h"
+#include "Graphics/Camera.h"
+#include "Graphics/MatchPlayers.h"
+#include "Graphics/RenderPlane.h"
+#include "Graphics/Renderer.h"
+#include "Model/Model.h"
 #include "Model/Image.h"
 
 namespace {
@@ -217,6 +225,8 @@ void Window::Resize(unsigned int width, unsigned int height) {
 }
 
 void Window::RelayoutViewports() {
+  // Torpedo-view targets follow their viewports' new sizes when next drawn; the old ones go now.
+  m_renderPass.ReleaseTargets();
   if (!m_singleViewport) {
     SetupViewports(m_playerCount);
   } else if (!m_viewports.empty()) {
@@ -242,4 +252,163 @@ void Window::OnFramebufferSize(GLFWwindow*, int width, int height) {
   Window& self = GetInstance();
   self.RelayoutViewports();
   if (self.m_resizeListener) self.m_resizeListener();
+}
+
+void Window::MakePlaneObject() {
+  RenderSettings planeSettings;
+  planeSettings.shaderName = "plane";
+  planeSettings.faceRenderMode = GL_FRONT_AND_BACK;
+  planeSettings.triangleRenderOrder = GL_CCW;
+  planeSettings.fillmode = GL_FILL;
+  planeSettings.colour = {0.96f, 0.96f, 0.64f, 1.0f};
+  Factory& factory = Factory::GetInstance();
+  m_plane = dynamic_cast<GameObject*>(factory.Create("GameObject"));
+  auto* transform = dynamic_cast<Transform*>(factory.Create("Transform"));
+  auto* model = dynamic_cast<Model*>(factory.Create("Model"));
+  m_plane->AddComponent(transform);
+  m_plane->AddComponent(model);
+  model->SetMesh("data/meshes/plane.obj", planeSettings);
+  transform->scale = {100.0f, 100.0f, 100.0f};
+  transform->SetPosition({-200.0f, 0.0f, 20.0f});
+  transform->SetRotation({0.0f, 90.0f, 0.0f});
+  m_plane->AddComponent(dynamic_cast<RenderPlane*>(factory.Create("RenderPlane")));
+  m_plane->name = "Plane";
+  m_renderPass.Setup();
+}
+
+void Window::DrawViewContents(const std::shared_ptr<Camera>& camera, const Viewport& viewport) {
+  Renderer& renderer = Renderer::GetInstance();
+  if (m_passes.renderSky) m_passes.renderSky(*camera, viewport);
+  renderer.RenderScene(camera);
+  const glm::vec4 rectangle(static_cast<float>(viewport.x), static_cast<float>(viewport.y),
+                            static_cast<float>(viewport.width), static_cast<float>(viewport.height));
+  const Shader& surface = renderer.shaders.FindOrAdd("surface");
+  if (surface.IsValid()) {
+    surface.Use();
+    surface.SetUniform("viewport", rectangle);
+  }
+  if (m_passes.renderSea) m_passes.renderSea(*camera, viewport);
+  const Shader& particle = renderer.shaders.FindOrAdd("particle");
+  if (particle.IsValid()) {
+    particle.Use();
+    particle.SetUniform("viewport", rectangle);
+  }
+  if (m_passes.renderEffects) m_passes.renderEffects(*camera, viewport);
+  glUseProgram(0);
+}
+
+void Window::DrawView(const std::shared_ptr<Camera>& camera, const Viewport& viewport) {
+  if (!camera) return;
+  glViewport(viewport.x, viewport.y, static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
+  DrawViewContents(camera, viewport);
+}
+
+void Window::DrawTorpedoView(const std::shared_ptr<Camera>& camera, unsigned int playerIndex, bool torpedoFired) {
+  if (!camera || !m_plane) return;
+  auto* plane = m_plane->GetComponent<RenderPlane>();
+  if (!plane) return;
+  plane->textureId = m_renderPass.Render(
+      camera, playerIndex,
+      [this](const std::shared_ptr<Camera>& viewCamera, const Viewport& viewport) {
+        DrawViewContents(viewCamera, viewport);
+      });
+  plane->Draw(torpedoFired, static_cast<unsigned short>(playerIndex));
+}
+
+void Window::Render(const FrameViews& frame) {
+  if (m_firstFrame) {
+    MakePlaneObject();
+    m_firstFrame = false;
+  }
+  Renderer& renderer = Renderer::GetInstance();
+  // Camera effects run once per frame, before anything is drawn with them.
+  if (frame.mode == FrameViews::Mode::Editor) {
+    if (!renderer.cameras.empty() && renderer.cameras.front()) renderer.cameras.front()->UpdateMatrices();
+  } else {
+    for (size_t i = 1; i < renderer.cameras.size(); ++i)
+      if (renderer.cameras[i]) renderer.cameras[i]->UpdateMatrices();
+  }
+
+  bool drawDebug = true;
+  switch (frame.mode) {
+    case FrameViews::Mode::Editor:
+      if (!renderer.cameras.empty()) DrawView(renderer.cameras.front(), Viewport(0, 0, m_width, m_height));
+      break;
+    case FrameViews::Mode::Menus: RenderMenus(frame); break;
+    case FrameViews::Mode::LocalMatch: RenderLocalMatch(frame); break;
+    case FrameViews::Mode::NetworkMatch: drawDebug = RenderNetworkMatch(frame); break;
+  }
+  // Frames that show no debug shapes still empty the queue, so that it never grows while nothing is drawn.
+  if (drawDebug && m_passes.renderDebug)
+    m_passes.renderDebug();
+  else if (!drawDebug && m_passes.discardDebug)
+    m_passes.discardDebug();
+}
+
+void Window::RenderMenus(const FrameViews& frame) {
+  const unsigned int shift = frame.playerCount >= 2 && frame.stateName != "LevelSelectionMenu.json" ? 1 : 0;
+  for (unsigned int k = 0; k < frame.playerCount; ++k) {
+    const std::string name = "Player" + std::to_string(k);
+    if (m_viewports.find(name) == m_viewports.end()) continue;
+    const size_t cameraIndex = k + shift;
+    if (cameraIndex < frame.menuCameras.size() && frame.menuCameras[cameraIndex])
+      DrawView(frame.menuCameras[cameraIndex], m_viewports.at(name));
+  }
+  if (frame.stateName == "ClientMenu.json" && frame.lobbyWindow) frame.lobbyWindow();
+}
+
+void Window::RenderLocalMatch(const FrameViews& frame) {
+  const auto cameraOf = [&frame](const MatchPlayer& player) {
+    return frame.intro ? player.cinematicCamera : player.followCamera;
+  };
+  const MatchPlayer* winner = nullptr;
+  const std::vector<MatchPlayer>& players = MatchPlayers::Current().players;
+  for (unsigned int i = 0; i < players.size(); ++i) {
+    const MatchPlayer& player = players[i];
+    const std::string name = "Player" + std::to_string(i);
+    if (name == frame.winnerName) {
+      winner = &player;
+      continue;
+    }
+    const std::shared_ptr<Camera> camera = cameraOf(player);
+    if (!camera) continue;
+    if (player.shipIsFrigate && frame.torpedoFired) {
+      DrawTorpedoView(camera, i, frame.torpedoFired);
+    } else {
+      const auto viewport = m_viewports.find(name);
+      if (viewport != m_viewports.end()) DrawView(camera, viewport->second);
+    }
+  }
+  if (!winner) return;
+  // The winner's viewport grows over the others during the outro: clear it and draw it last.
+  const auto viewport = m_viewports.find(frame.winnerName);
+  if (viewport == m_viewports.end()) return;
+  const Viewport& area = viewport->second;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(area.x, area.y, static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height));
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  if (const std::shared_ptr<Camera> camera = cameraOf(*winner)) DrawView(camera, area);
+}
+
+bool Window::RenderNetworkMatch(const FrameViews& frame) {
+  if (m_viewports.empty()) return false;
+  const auto& [viewportName, area] = *m_viewports.begin();
+  const MatchPlayer* player = nullptr;
+  for (const MatchPlayer& candidate : MatchPlayers::Current().players)
+    if (candidate.name == viewportName) player = &candidate;
+  if (!player) return false;
+  if (player->shipIsFrigate && player->ownTorpedoRunning)
+    glViewport(0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height));
+  else
+    glViewport(area.x, area.y, static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height));
+  const std::shared_ptr<Camera> camera = frame.intro ? player->cinematicCamera : player->followCamera;
+  if (!camera) return true;
+  if (player->shipIsFrigate && frame.torpedoFired) {
+    DrawTorpedoView(camera, frame.localPlayerIndex, frame.torpedoFired);
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  DrawViewContents(camera, area);
+  return true;
 }

@@ -6,8 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "Graphics/FrameViews.h"
+#include "Graphics/RenderPass.h"
 #include "Graphics/Viewport.h"
 
+class Camera;
+class GameObject;
 struct GLFWwindow;
 struct GLFWmonitor;
 
@@ -65,6 +69,21 @@ class Window {
   // that cameras and off-screen targets can follow; one listener, replaced by the next.
   void SetResizeListener(std::function<void()> listener) { m_resizeListener = std::move(listener); }
 
+  // Draws the frame described by frame into the current (default) framebuffer: updates the cameras, then
+  // draws the views of the frame's mode, then the debug shapes. Clears nothing but the winner's rectangle.
+  void Render(const FrameViews& frame);
+  // The sky, sea, effects and debug passes every view and frame runs; set once at start-up.
+  void SetViewPasses(ViewPasses passes) { m_passes = std::move(passes); }
+  // One view: viewport, sky, scene, sea and effects with camera.
+  void DrawView(const std::shared_ptr<Camera>& camera, const Viewport& viewport);
+  // The torpedo view of player playerIndex: camera's view drawn off-screen and shown on the plane over the
+  // player's viewport.
+  void DrawTorpedoView(const std::shared_ptr<Camera>& camera, unsigned int playerIndex, bool torpedoFired);
+  // The torpedo view's off-screen pass.
+  RenderPass& GetRenderPass() { return m_renderPass; }
+  // The "Plane" object showing the torpedo view, made by the first Render; null before.
+  GameObject* GetPlaneObject() const { return m_plane; }
+
   // The GLFW window, null before Initialize.
   GLFWwindow* GetHandle() const { return m_window; }
   // Whether the window is fullscreen (has a monitor).
@@ -88,6 +107,14 @@ class Window {
   Window() = default;
   // Lays out the viewports again after a size change, as the last layout request asked.
   void RelayoutViewports();
+  // The first frame's set-up: the "Plane" object and the pass.
+  void MakePlaneObject();
+  // Steps 2 to 7 of a view, in the viewport already set; the "viewport" uniforms get viewport.
+  void DrawViewContents(const std::shared_ptr<Camera>& camera, const Viewport& viewport);
+  void RenderMenus(const FrameViews& frame);
+  void RenderLocalMatch(const FrameViews& frame);
+  // False when the frame ends without the debug shapes.
+  bool RenderNetworkMatch(const FrameViews& frame);
 
   std::map<std::string, Viewport> m_viewports;
   Viewport m_missingViewport{0, 0, 0, 0};
@@ -103,4 +130,8 @@ class Window {
   unsigned int m_shadowDepthTexture = 0;
   std::function<void(bool)> m_focusListener;
   std::function<void()> m_resizeListener;
+  bool m_firstFrame = true;
+  GameObject* m_plane = nullptr;
+  RenderPass m_renderPass;
+  ViewPasses m_passes;
 };

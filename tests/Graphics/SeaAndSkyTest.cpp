@@ -135,12 +135,16 @@ TEST_F(SeaAndSkyTest, AWronglyTypedKeyIsATypeErrorThatLeavesTheSeaAsItWas) {
 
 TEST_F(SeaAndSkyTest, TheSceneReadsAndWritesTheKeysThroughItsTopLevelObject) {
   Scene& scene = Scene::GetInstance();
-  sea.RegisterSceneKeys(scene);
+  SceneLighting lighting;
+  sea.RegisterSceneKeys(scene, lighting);
   nlohmann::json file = kSceneKeys;
   file["Spaces"] = nlohmann::json::array();
   scene.FromJson(file);
   EXPECT_EQ(sea.lightPosition, glm::vec3(500.0f, 80.0f, -20.0f));
   EXPECT_EQ(sea.seaGrid->size, 256);
+  EXPECT_EQ(lighting.lightPosition, glm::vec3(500.0f, 80.0f, -20.0f));  // the scene pass lights with it
+  EXPECT_EQ(lighting.shininess, 48u);
+  EXPECT_EQ(lighting.exposure, 2.5f);
   nlohmann::json saved;
   scene.ToJson(saved);
   scene.RemoveKeySection("SeaAndSky");

@@ -35,8 +35,16 @@ void FrameCapture::Bind() const {
   glViewport(0, 0, m_width, m_height);
 }
 
-void FrameCapture::Read() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m_multisampled);
+void FrameCapture::Read() { ResolveFrom(m_multisampled); }
+
+void FrameCapture::ReadWindow() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  ResolveFrom(0);
+}
+
+void FrameCapture::ResolveFrom(GLuint source) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved);
   glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolved);

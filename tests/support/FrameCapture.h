@@ -20,6 +20,8 @@ class FrameCapture {
   void Bind() const;
   // Resolves and reads the whole target; later Pixel calls look at this copy.
   void Read();
+  // Resolves and reads the back buffer of the current window (framebuffer 0) over this capture's size.
+  void ReadWindow();
   // The RGBA bytes of pixel (x, y) of the last Read, origin at the bottom left.
   std::array<std::uint8_t, 4> Pixel(int x, int y) const;
 
@@ -27,6 +29,9 @@ class FrameCapture {
   int Height() const { return m_height; }
 
  private:
+  // Resolves source's colour into the single-sample copy and reads it.
+  void ResolveFrom(GLuint source);
+
   int m_width, m_height;
   GLuint m_multisampled = 0, m_colour = 0, m_depth = 0;
   GLuint m_resolved = 0, m_resolvedColour = 0;

@@ -1,0 +1,42 @@
+#include "Graphics/EditorCamera.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Core/InputManager.h"
+
+namespace {
+bool Held(const InputManager& input, Key key) { return input.GetKey(key) == KeyState::Held; }
+
+glm::vec3 Turn(const glm::vec3& vector, float degrees, const glm::vec3& axis) {
+  return glm::normalize(glm::vec3(glm::rotate(glm::mat4(1.0f), glm::radians(degrees), axis) * glm::vec4(vector, 0.0f)));
+}
+}  // namespace
+
+void EditorCamera::Update(float dt) {
+  const InputManager& input = Input();
+  const float step = dt * movementSpeed;
+  if (Held(input, Key::Space))
+    position.y += step;
+  else if (Held(input, Key::LeftShift))
+    position.y -= step;
+  if (Held(input, Key::W))
+    position += front * step;
+  else if (Held(input, Key::S))
+    position -= front * step;
+  if (Held(input, Key::D))
+    position += right * step;
+  else if (Held(input, Key::A))
+    position -= right * step;
+
+  const glm::vec2 delta = input.GetCursorDelta();
+  if (input.GetMouseButton(2) == KeyState::Held) {
+    if (delta.x != 0.0f) position += right * (dt * -delta.x * 0.05f);
+    if (delta.y != 0.0f) position += up * (dt * -delta.y * 0.05f);
+  }
+  if (input.GetMouseButton(1) == KeyState::Held) {
+    const glm::vec3 pitched = Turn(front, dt * delta.y * turnSpeed, right);
+    if (pitched.y <= 0.9f && pitched.y >= -0.9f) front = pitched;
+    front = Turn(front, -(dt * delta.x * turnSpeed), glm::vec3(0.0f, 1.0f, 0.0f));
+  }
+}

@@ -1,0 +1,20 @@
+#include "Graphics/MatchPlayers.h"
+
+MatchPlayers& MatchPlayers::Current() {
+  static MatchPlayers record;
+  return record;
+}
+
+const MatchPlayer* MatchPlayers::FindPlayerByCamera(const Camera* camera) const {
+  if (!camera) return nullptr;
+  for (const MatchPlayer& player : players)
+    if (player.followCamera.get() == camera) return &player;
+  return nullptr;
+}
+
+const MatchPlayer* MatchPlayers::LastFrigatePlayer() const {
+  const MatchPlayer* last = nullptr;
+  for (const MatchPlayer& player : players)
+    if (player.shipIsFrigate) last = &player;
+  return last;
+}
