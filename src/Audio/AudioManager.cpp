@@ -1,6 +1,10 @@
 #include "Audio/AudioManager.h"
 
 #include "Audio/Reverberator.h"
+#include "Audio/Sound.h"
+#include "Composition/GameObject.h"
+#include "Composition/Transform.h"
+#include "Resources/ResourceMgr.h"
 
 AudioManager& AudioManager::GetInstance() {
   static AudioManager instance;
@@ -36,6 +40,7 @@ void AudioManager::Shutdown() {
   if (!m_system) return;
   ReleaseChannels();
   m_reverbs.clear();  // the zones go with the system
+  m_listeners.fill(nullptr);
   m_system->Release();
   m_system.reset();
   m_loadedSounds.clear();
@@ -43,12 +48,27 @@ void AudioManager::Shutdown() {
 
 void AudioManager::Update() {
   if (!m_system) return;
+  UpdateListeners();
   for (const auto& [reverberator, zone] : m_reverbs) {
-    if (const std::optional<glm::vec3> position = reverberator->GetPosition())
-      zone.Set3DAttributes(*position, reverberator->m_minDistance, reverberator->m_maxDistance);
+    const Transform* transform = reverberator->owner ? reverberator->owner->GetComponent<Transform>() : nullptr;
+    if (transform) zone.Set3DAttributes(transform->position, reverberator->m_minDistance, reverberator->m_maxDistance);
   }
   m_system->Update();
   Reclaim();
+}
+
+void AudioManager::SetListener(int index, const GameObject* object) {
+  if (index >= 0 && index < kListenerCount) m_listeners[static_cast<size_t>(index)] = object;
+}
+
+void AudioManager::UpdateListeners() {
+  if (!m_system) return;
+  for (const GameObject* listener : m_listeners) {
+    if (!listener) continue;
+    const SoundPlacement placement = SoundPlacement::At(*listener);
+    m_system->Set3DListenerAttributes(placement.position, placement.velocity, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    return;  // the mix has one listener: the first filled slot places it
+  }
 }
 
 void AudioManager::Reclaim() {
@@ -66,6 +86,12 @@ void AudioManager::Reclaim() {
 
 std::shared_ptr<AudioSound> AudioManager::CreateSound(const std::string& path) {
   return m_system ? m_system->CreateSound(path, true) : nullptr;
+}
+
+Sound* AudioManager::LoadSound(const std::string& path) {
+  if (!m_system) return nullptr;
+  Sound* sound = ResourceMgr::GetInstance().GetPayload<Sound>(path);
+  return sound && AdmitLoadedSound(sound->sound.get()) ? sound : nullptr;
 }
 
 bool AudioManager::AdmitLoadedSound(const AudioSound* sound) {

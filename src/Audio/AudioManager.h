@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -13,7 +14,9 @@
 #include "Audio/ReverbZone.h"
 #include "Audio/SlotHandle.h"
 
+class GameObject;
 class Reverberator;
+struct Sound;
 
 // The game's one sound system with its pool of channel slots and the reverb zone of every Reverberator.
 // While there is no system (before StartUp, after Shutdown) every operation does nothing or gives none.
@@ -27,16 +30,26 @@ class AudioManager {
   void StartUp();
   // The same on an output the caller opened (a loopback device in tests), or on none.
   void StartUp(const AudioSystem::Output& output);
-  // Shutdown: stops every channel, frees the slots and reverb zones and releases the sound system.
+  // Fills (or with none empties) listener slot index, 0 to 3. The object must stay alive while it is listed:
+  // empty the slot before the object is destroyed.
+  void SetListener(int index, const GameObject* object);
+  // Places the mix's listener at the first listed object's Transform (the origin when it has none), moving
+  // with its RigidBody, facing +x with +y up; with no listener listed the listener stays where it is.
+  void UpdateListeners();
+  // Shutdown: stops every channel, frees the slots and reverb zones, empties the listener slots and releases
+  // the sound system.
   void Shutdown();
-  // The frame's audio step: places the reverb zones, updates the system, reclaims finished slots to the back
-  // of the free list.
+  // The frame's audio step: places the listener and each reverb zone at its Reverberator's Transform, updates
+  // the system, reclaims finished slots to the back of the free list.
   void Update();
 
   // The sound system, or none.
   AudioSystem* GetSystem() { return m_system.get(); }
   // Decodes a sound file for the "Sound" importer: made for 3D, so mono. None without a system or on failure.
   std::shared_ptr<AudioSound> CreateSound(const std::string& path);
+  // The "Sound" resource of the path through the ResourceMgr (imported on first use), or none without a system,
+  // for a file that did not load, or once the limit of distinct sounds is reached by other sounds.
+  Sound* LoadSound(const std::string& path);
   // Counts a loaded sound against the limit: true when it was counted before or there is room for it; the
   // same sound requested again never uses up the limit.
   bool AdmitLoadedSound(const AudioSound* sound);
@@ -55,6 +68,12 @@ class AudioManager {
   void AddReverb(const Reverberator* reverberator);
   // Releases the component's zone, so that it colours nothing afterwards.
   void RemoveReverb(const Reverberator* reverberator);
+
+  // Whether the match runs over the network: only then are positional sounds placed at their objects and
+  // faded by distance; in a split-screen match every sound plays at full volume. Set by the match set-up.
+  void SetNetworkMatch(bool networkMatch) { m_networkMatch = networkMatch; }
+  // True while a network match runs.
+  bool IsNetworkMatch() const { return m_networkMatch; }
 
   // Slots ready to be handed out.
   int GetFreeSlotCount() const { return static_cast<int>(m_freeSlots.size()); }
@@ -84,5 +103,8 @@ class AudioManager {
   std::list<uint32_t> m_freeSlots;  // slot indices; nodes move between the lists, never reallocated
   std::list<uint32_t> m_playingSlots;
   uint32_t m_lastGeneration = 0;
+  bool m_networkMatch = false;
+  static constexpr int kListenerCount = 4;
+  std::array<const GameObject*, kListenerCount> m_listeners{};
   std::unordered_map<const Reverberator*, ReverbZone> m_reverbs;
 };

@@ -3,6 +3,16 @@
 #include <cfloat>
 
 #include "Audio/AudioSettings.h"
+#include "Composition/GameObject.h"
+#include "Composition/Transform.h"
+#include "Physics/RigidBody/RigidBody.h"
+
+SoundPlacement SoundPlacement::At(const GameObject& object) {
+  SoundPlacement placement;
+  if (const Transform* transform = object.GetComponent<Transform>()) placement.position = transform->position;
+  if (const RigidBody* body = object.GetComponent<RigidBody>()) placement.velocity = body->m_lastVelocity;
+  return placement;
+}
 
 void ChannelSlot::Update3D(const std::optional<SoundPlacement>& placement, float minDistance, float maxDistance) {
   if (!HasChannel()) return;

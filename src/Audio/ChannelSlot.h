@@ -8,10 +8,16 @@
 
 #include "Audio/AudioChannel.h"
 
+class GameObject;
+
 // Where a positional sound's owner is and how it moves.
 struct SoundPlacement {
   glm::vec3 position{0.0f};
   glm::vec3 velocity{0.0f};
+
+  // The object's Transform position (the origin without one) and its RigidBody's damped velocity (still
+  // without one).
+  static SoundPlacement At(const GameObject& object);
 };
 
 // One of the AudioManager's reusable channel records: the channel of its last play and the state last applied.

@@ -1,7 +1,9 @@
 #include "Core/Factory.h"
 
+#include "Audio/Reverberator.h"
 #include "Composition/CollisionListener.h"
 #include "Composition/GameObject.h"
+#include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
 #include "Graphics/Billboard.h"
@@ -25,6 +27,8 @@ void Factory::RegisterTypes() {
   Register<RigidBody>("RigidBody");                 AddComponentName<RigidBody>();
   Register<Model>("Model");                         AddComponentName<Model>();
   Register<Transform>("Transform");                 AddComponentName<Transform>();
+  Register<SoundEmitter>("SoundEmitter");           AddComponentName<SoundEmitter>();
+  Register<Reverberator>("Reverberator");           AddComponentName<Reverberator>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
@@ -33,6 +37,8 @@ void Factory::RegisterTypes() {
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
   // Volumes are not made by the Factory, but files name them as it names components.
   RegisterBoundingVolumeTypes();
+  // Volumes marked updatable are refitted to their owner's model mesh.
+  SetMeshPositionsSource(&Model::MeshPositionsOf);
 }
 
 IBase* Factory::Create(const std::string& typeName) { return RequireCreator(typeName, "Create").Create(); }

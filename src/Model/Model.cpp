@@ -135,6 +135,14 @@ void Model::ReleaseBuffers() {
 
 std::string Model::MeshPath() const { return mesh ? mesh->path : m_requestedPath; }
 
+std::optional<std::vector<glm::vec3>> Model::MeshPositionsOf(const GameObject& object) {
+  const Model* model = object.GetComponent<Model>();
+  if (!model || !model->mesh) return std::nullopt;
+  std::vector<glm::vec3> positions;
+  for (const Vertex& vertex : model->mesh->GetVertices()) positions.push_back(vertex.position);
+  return positions;
+}
+
 RenderSettings Model::CurrentSettings() const {
   const RenderEntry* entry = Renderer::GetInstance().FindEntry(this);
   return entry ? entry->settings : RenderSettings{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ class Model : public IComp {
   glm::mat4 ModelToWorld() const;
   // The mesh file's path, "" without a mesh.
   std::string MeshPath() const;
+  // The vertex positions of object's model mesh, which bounding volumes are refitted to; none without one.
+  static std::optional<std::vector<glm::vec3>> MeshPositionsOf(const GameObject& object);
 
   // Sent as "shouldRender"; the program decides what a hidden model shows.
   bool shouldRender = true;

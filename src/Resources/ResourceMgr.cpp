@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Audio/Sound.h"
 #include "Core/Log.h"
 #include "Model/Mesh.h"
 #include "Model/Texture.h"
@@ -16,9 +17,12 @@ ResourceMgr& ResourceMgr::GetInstance() {
 ResourceMgr::ResourceMgr() {
   RegisterTypeName<Texture>("Texture");
   RegisterTypeName<Mesh>("Mesh");
+  RegisterTypeName<Sound>("Sound");
 }
 
 void ResourceMgr::RegisterImporters() {
+  RegisterImporter("Sound", ".mp3", std::make_unique<TResourceImporter<Sound>>());
+  RegisterImporter("Sound", ".wav", std::make_unique<TResourceImporter<Sound>>());
   const char* textureExtensions[] = {".png", ".PNG", ".bmp", ".jpg", ".JPG", ".tga"};
   for (const char* extension : textureExtensions)
     RegisterImporter("Texture", extension, std::make_unique<TResourceImporter<Texture>>());

@@ -26,8 +26,7 @@ class ResourceMgr {
   ResourceMgr(const ResourceMgr&) = delete;
   ResourceMgr& operator=(const ResourceMgr&) = delete;
 
-  // Registers the texture (.png .PNG .bmp .jpg .JPG .tga) and mesh (.obj) importers. Sound importers are
-  // registered by the audio layer with RegisterImporter.
+  // Registers the sound (.mp3 .wav), texture (.png .PNG .bmp .jpg .JPG .tga) and mesh (.obj) importers.
   void RegisterImporters();
   // Stores importer under (type, extension); a null importer is ignored. A malformed extension (it must
   // start with its only dot) or a second importer for the same pair stops the program.

@@ -6,6 +6,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include "Audio/AudioManager.h"
 #include "Core/Log.h"
 #include "Graphics/CurrentContext.h"
 #include "Model/Image.h"
@@ -53,4 +54,13 @@ std::unique_ptr<IResource> TResourceImporter<Mesh>::Import(const std::string& pa
   auto mesh = std::make_unique<Mesh>(scene->mRootNode, scene);
   mesh->path = path;
   return std::make_unique<TResource<Mesh>>(std::move(mesh));
+}
+
+std::unique_ptr<IResource> TResourceImporter<Sound>::Import(const std::string& path) {
+  std::shared_ptr<AudioSound> decoded = AudioManager::GetInstance().CreateSound(path);
+  if (!decoded) return nullptr;  // the sound system reports broken files itself
+  auto sound = std::make_unique<Sound>();
+  sound->sound = std::move(decoded);
+  sound->path = path;
+  return std::make_unique<TResource<Sound>>(std::move(sound));
 }

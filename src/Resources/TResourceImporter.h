@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "Audio/Sound.h"
 #include "Model/Mesh.h"
 #include "Model/Texture.h"
 #include "Resources/IResourceImporter.h"
 #include "Resources/TResource.h"
 
-// The importer of one payload type. The audio layer adds its own specialisation for Sound.
+// The importer of one payload type.
 template <typename T>
 class TResourceImporter;
 
@@ -27,6 +28,15 @@ class TResourceImporter<Texture> : public IResourceImporter {
 // Reads a mesh file through Assimp (triangulated) into a Mesh; needs no GL context.
 template <>
 class TResourceImporter<Mesh> : public IResourceImporter {
+ public:
+  std::unique_ptr<IResource> Import(const std::string& path) override;
+  void Release() override {}
+};
+
+// Decodes a sound file whole into memory on the AudioManager's sound system; without a system (audio did not
+// start) nothing can be imported.
+template <>
+class TResourceImporter<Sound> : public IResourceImporter {
  public:
   std::unique_ptr<IResource> Import(const std::string& path) override;
   void Release() override {}

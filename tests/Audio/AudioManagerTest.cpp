@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <filesystem>
+#include <string>
 
 #include "Audio/Reverberator.h"
+#include "Audio/Sound.h"
+#include "Resources/ResourceMgr.h"
 #include "support/LoopbackAudio.h"
 #include "support/TempDir.h"
 
@@ -164,26 +168,6 @@ TEST_F(AudioManagerTest, PlacementDecidesWhetherDistanceCounts) {
   }
 }
 
-TEST_F(AudioManagerTest, ReverberatorGetsOneZoneThatFollowsIt) {
-  Reverberator reverberator;
-  reverberator.m_maxDistance = 100.0f;
-  reverberator.Initialize();
-  reverberator.Initialize();
-  EXPECT_EQ(m_manager.GetReverbCount(), 1);
-  auto tail = [&] {
-    m_manager.PlaySound(m_blip, false);
-    return LoopbackAudio::Rms(Run(1.0), LoopbackAudio::kSampleRate / 5, LoopbackAudio::kSampleRate / 5);
-  };
-  reverberator.SetPosition({0.0f, 0.0f, 0.0f});
-  EXPECT_GT(tail(), 1e-4);
-  reverberator.SetPosition({1000.0f, 0.0f, 0.0f});  // far from the listener
-  EXPECT_LT(tail(), 1e-6);
-  reverberator.SetPosition({0.0f, 0.0f, 0.0f});
-  m_manager.RemoveReverb(&reverberator);
-  EXPECT_EQ(m_manager.GetReverbCount(), 0);
-  EXPECT_LT(tail(), 1e-6);
-}
-
 TEST_F(AudioManagerTest, LoadedSoundCapCountsDistinctSounds) {
   for (int i = 0; i < 1500; ++i) ASSERT_TRUE(m_manager.AdmitLoadedSound(m_tone.get()));
   EXPECT_EQ(m_manager.GetLoadedSoundCount(), 1);
@@ -196,6 +180,36 @@ TEST_F(AudioManagerTest, LoadedSoundCapCountsDistinctSounds) {
   EXPECT_FALSE(m_manager.AdmitLoadedSound(m_blip.get()));
   EXPECT_TRUE(m_manager.AdmitLoadedSound(m_tone.get()));
   EXPECT_EQ(m_manager.GetLoadedSoundCount(), 1000);
+}
+
+TEST_F(AudioManagerTest, LoadSoundCachesByPathAndCapsDistinctSounds) {
+  if (ResourceMgr::GetInstance().GetImporters().count("Sound") == 0) ResourceMgr::GetInstance().RegisterImporters();
+  const std::string tone = m_dir.File("tone.wav");
+  Sound* first = m_manager.LoadSound(tone);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->path, tone);
+  for (int i = 0; i < 1500; ++i) ASSERT_EQ(m_manager.LoadSound(tone), first);
+  EXPECT_EQ(m_manager.GetLoadedSoundCount(), 1);
+  EXPECT_EQ(m_manager.LoadSound(m_dir.File("missing.wav")), nullptr);
+  EXPECT_EQ(m_manager.LoadSound(m_dir.File("tone.ogg")), nullptr);  // no importer for the ending
+  EXPECT_EQ(m_manager.GetLoadedSoundCount(), 1);
+
+  for (int i = 1; i < 1000; ++i) {
+    const std::string copy = m_dir.File("copy" + std::to_string(i) + ".wav");
+    std::filesystem::copy_file(m_dir.File("blip.wav"), copy);
+    ASSERT_NE(m_manager.LoadSound(copy), nullptr) << copy;
+  }
+  EXPECT_EQ(m_manager.LoadSound(m_dir.File("blip.wav")), nullptr);
+  EXPECT_EQ(m_manager.LoadSound(tone), first);
+  EXPECT_EQ(m_manager.GetLoadedSoundCount(), 1000);
+}
+
+TEST(AudioManagerWithoutSystem, LoadsNoSound) {
+  TempDir dir;
+  ASSERT_TRUE(LoopbackAudio::WriteSine(dir.File("tone.wav"), 440.0, 0.1));
+  if (ResourceMgr::GetInstance().GetImporters().count("Sound") == 0) ResourceMgr::GetInstance().RegisterImporters();
+  EXPECT_EQ(AudioManager::GetInstance().LoadSound(dir.File("tone.wav")), nullptr);
+  EXPECT_EQ(ResourceMgr::GetInstance().GetPayload<Sound>(dir.File("tone.wav")), nullptr);
 }
 
 TEST_F(AudioManagerTest, AfterShutdownEverythingIsInert) {

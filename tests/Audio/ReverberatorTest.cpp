@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Composition/Transform.h"
+#include "support/EmitterAudioFixture.h"
+
 namespace {
 
 TEST(ReverberatorTest, ReadsAndWritesItsDistances) {
@@ -29,6 +32,40 @@ TEST(ReverberatorTest, ReadsAndWritesItsDistances) {
     reverberator.ToJson(out);
     EXPECT_EQ(out, (nlohmann::json{{"Min dist", c.minDistance}, {"Max dist", c.maxDistance}}));
   }
+}
+
+using ReverberatorZoneTest = EmitterAudioTest;
+
+TEST_F(ReverberatorZoneTest, OneZoneFollowsItsObjectAndGoesWithIt) {
+  GameObject* room = MakeObject("Room");
+  auto* transform = Attach<Transform>(room, "Transform");
+  auto* reverberator = Attach<Reverberator>(room, "Reverberator");
+  reverberator->m_maxDistance = 100.0f;
+  room->InitializeAll();
+  reverberator->Initialize();
+  EXPECT_EQ(m_manager.GetReverbCount(), 1);
+
+  const auto blip = m_manager.CreateSound(File("blip.wav"));
+  auto tail = [&] {
+    m_manager.PlaySound(blip, false);
+    return LoopbackAudio::Rms(Run(1.0), LoopbackAudio::kSampleRate / 5, LoopbackAudio::kSampleRate / 5);
+  };
+  EXPECT_GT(tail(), 1e-4);
+  transform->position = {1000.0f, 0.0f, 0.0f};  // far from the listener at the origin
+  EXPECT_LT(tail(), 1e-6);
+  transform->position = {0.0f, 0.0f, 0.0f};
+  room->RemoveComponent(reverberator);
+  EXPECT_EQ(m_manager.GetReverbCount(), 0);
+  EXPECT_LT(tail(), 1e-6);
+}
+
+TEST_F(ReverberatorZoneTest, ZoneWithoutATransformStaysWhereItWas) {
+  GameObject* room = MakeObject("Room");
+  auto* reverberator = Attach<Reverberator>(room, "Reverberator");
+  reverberator->Initialize();
+  const auto blip = m_manager.CreateSound(File("blip.wav"));
+  m_manager.PlaySound(blip, false);
+  EXPECT_GT(LoopbackAudio::Rms(Run(1.0), LoopbackAudio::kSampleRate / 5, LoopbackAudio::kSampleRate / 5), 1e-4);
 }
 
 }  // namespace

@@ -103,8 +103,9 @@ TEST_F(FactoryTest, SlotsAreAlignedForTheHeldType) {
 
 TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNames) {
   Factory& factory = Factory::GetInstance();
-  for (const char* typeName : {"Space", "GameObject", "RigidBody", "Model", "Transform", "CollisionListener",
-                               "BezierCurveComp", "RenderPlane", "ParticleSystem", "FogSystem", "Billboard"}) {
+  for (const char* typeName : {"Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter",
+                               "Reverberator", "CollisionListener", "BezierCurveComp", "RenderPlane",
+                               "ParticleSystem", "FogSystem", "Billboard"}) {
     SCOPED_TRACE(typeName);
     IBase* made = factory.Create(typeName);
     EXPECT_EQ(GetCleanTypeName(typeid(*made)), typeName);
@@ -112,11 +113,11 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNames) {
   }
   const auto& names = factory.GetComponentNames();
   // The editor offers the components in registration order.
-  const std::vector<std::string> engineComponents = {"RigidBody",   "Model",          "Transform", "CollisionListener",
-                                                     "BezierCurveComp", "RenderPlane", "ParticleSystem",
-                                                     "FogSystem", "Billboard"};
+  const std::vector<std::string> engineComponents = {"RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator",
+                                                     "CollisionListener", "BezierCurveComp", "RenderPlane",
+                                                     "ParticleSystem", "FogSystem", "Billboard"};
   ASSERT_GE(names.size(), engineComponents.size());
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 9), engineComponents);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + engineComponents.size()), engineComponents);
   EXPECT_EQ(std::find(names.begin(), names.end(), "Space"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "GameObject"), names.end());
 }

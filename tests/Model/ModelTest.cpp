@@ -6,6 +6,7 @@
 
 #include "Graphics/Billboard.h"
 #include "Model/Mesh.h"
+#include "Physics/AABBVolume.h"
 #include "support/LogCapture.h"
 #include "support/RendererFixture.h"
 
@@ -226,4 +227,21 @@ TEST_F(ModelTest, SkyboxWithoutAMeshDrawsNothingAndLeavesTheState) {
   EXPECT_EQ(depthMask, GL_TRUE);
   EXPECT_EQ(program, 0);
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+}
+
+TEST_F(ModelTest, UpdatableVolumesFollowTheModelMeshWhenTheTransformScales) {
+  Model* model = MakeModel("Crate", "data/meshes/cube.obj", "simple", {1, 0, 0, 1}, {0, 0, 0}, {1, 1, 1});
+  ASSERT_NE(model->mesh, nullptr);
+  glm::vec3 meshMax(-1e9f);
+  for (const Vertex& vertex : model->mesh->GetVertices()) meshMax = glm::max(meshMax, vertex.position);
+
+  GameObject* crate = model->owner;
+  crate->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(-0.1f), glm::vec3(0.1f)), SOLID, true);
+  crate->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(-0.1f), glm::vec3(0.1f)), SOLID, false);
+  crate->GetComponent<Transform>()->AddScale({1, 1, 1});
+
+  const auto& refitted = dynamic_cast<AABBVolume&>(*crate->boundingVolumes[0].volume);
+  EXPECT_EQ(refitted.max, 2.0f * meshMax);
+  const auto& fixed = dynamic_cast<AABBVolume&>(*crate->boundingVolumes[1].volume);
+  EXPECT_EQ(fixed.max, glm::vec3(0.1f)) << "a volume not marked updatable keeps its size";
 }

@@ -155,6 +155,21 @@ TEST(ResourceMgrDeathTest, MalformedOrRepeatedRegistrationsStopTheProgram) {
   EXPECT_TRUE(manager.IsSupported("Other", "x.note"));
 }
 
+TEST(ResourceMgrImporters, SoundsImportFromMp3AndWavOnly) {
+  ResourceMgr manager;
+  manager.RegisterImporters();
+  struct Case {
+    const char* path;
+    bool supported;
+  };
+  const Case cases[] = {{"data/sfx/Cannon_Shoot.mp3", true}, {"data/music/Menu.wav", true},
+                        {"data/sfx/a.WAV", false}, {"data/sfx/a.ogg", false}, {"data/sfx/.wav", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(manager.IsSupported("Sound", c.path), c.supported);
+  }
+}
+
 TEST(ResourceMgrImporters, MeshesAndTexturesImportWithoutAGlContext) {
   // Other tests of this process may have made a context current.
   GLFWwindow* previous = glfwGetCurrentContext();
