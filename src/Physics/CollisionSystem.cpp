@@ -304,7 +304,9 @@ void CollisionSystem::RemoveObject(const GameObject* object) {
 }
 
 void CollisionSystem::AddStaticShape(Shape* shape, CollisionGroup group) {
-  if (shape) m_staticShapes.push_back({shape, group});
+  const bool listed = std::any_of(m_staticShapes.begin(), m_staticShapes.end(),
+                                  [shape](const StaticShape& entry) { return entry.shape == shape; });
+  if (shape && !listed) m_staticShapes.push_back({shape, group});
 }
 
 void CollisionSystem::RemoveStaticShape(const Shape* shape) {

@@ -64,7 +64,7 @@ class CollisionSystem {
   // Removes every occurrence of an object from the object lists and every contact naming it, so no event names
   // it and a new object at the same address starts with Started.
   void RemoveObject(const GameObject* object);
-  // Appends a static shape (not owned); the sea registers its water box as WATER each time it is built.
+  // Appends a static shape (not owned) unless it is listed already; the sea registers its water box as WATER.
   void AddStaticShape(Shape* shape, CollisionGroup group);
   // Removes every entry of a static shape and every contact naming it (before the shape is freed).
   void RemoveStaticShape(const Shape* shape);
