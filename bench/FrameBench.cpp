@@ -1,11 +1,16 @@
-// Frame time of a fixture level at 1920 by 1080: Window::Render of one view and of four split-screen views,
-// with the GPU work finished inside each measured frame. Needs a display (run under xvfb-run).
+// Frame time of fixture levels at 1920 by 1080: Window::Render of one view and of four split-screen views,
+// with the GPU work finished inside each measured frame: a harbour of models, and the environment and effects
+// level (sky, sea, a particle emitter, a fog bank), which also leaves screenshots in docs/screenshots/.
+// Needs a display (run under xvfb-run from the repository root).
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <stb/stb_image_write.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +24,9 @@
 #include "Graphics/Renderer.h"
 #include "Graphics/Window.h"
 #include "Model/Model.h"
+#include "Model/Image.h"
 #include "Resources/ResourceMgr.h"
+#include "../tests/support/EffectsLevel.h"
 
 namespace {
 // A harbour of 12 by 12 boats in the four scene programs that show, each with a marker billboard above it.
@@ -100,6 +107,68 @@ void BM_Frame(benchmark::State& state) {
   state.counters["models"] = static_cast<double>(renderer.renderList.size());
 }
 BENCHMARK(BM_Frame)->Arg(1)->Arg(4)->ArgName("viewports")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Writes the window's back buffer, resolved from its multisamples, as a PNG (top row first).
+void WriteScreenshot(const std::string& path) {
+  GLuint framebuffer = 0, colour = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1920, 1080);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glBlitFramebuffer(0, 0, 1920, 1080, 0, 0, 1920, 1080, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  std::vector<unsigned char> pixels(1920 * 1080 * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1920, 1080, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(1, &colour);
+  glDeleteFramebuffers(1, &framebuffer);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const int row = 1920 * 4;
+  if (!stbi_write_png(path.c_str(), 1920, 1080, 4, pixels.data() + static_cast<std::ptrdiff_t>(row) * 1079, -row))
+    std::fprintf(stderr, "could not write %s\n", path.c_str());
+}
+
+// The environment and effects level alone (the harbour's models are set aside): each frame steps the effects,
+// uploads the sea when it changed, and draws every view.
+void BM_EffectsLevelFrame(benchmark::State& state) {
+  if (!BuildFixtureLevel()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  static std::unique_ptr<EffectsLevel> level;
+  if (!level) {
+    Image::SetFlipVerticallyOnLoad(true);
+    level = std::make_unique<EffectsLevel>();
+    for (int frame = 0; frame < 120; ++frame) level->Step(0.1f);  // the fog fades in, the emitter fills up
+    level->Seat(4);
+    level->RenderFrame();  // the first draws make the GL objects and upload the sea: not part of a frame's cost
+    glFinish();
+  }
+  Renderer& renderer = Renderer::GetInstance();
+  std::vector<RenderEntry> harbour;
+  harbour.swap(renderer.renderList);
+  const auto players = static_cast<unsigned int>(state.range(0));
+  level->Seat(players);
+  for (auto _ : state) {
+    level->Step(1.0f / 60.0f);
+    level->RenderFrame();
+    glFinish();
+  }
+  state.counters["live particles"] = static_cast<double>(level->particles->LiveCount());
+  state.counters["fog planes"] = static_cast<double>(level->fog->planes.size());
+  static bool written[5] = {};
+  if (!written[players]) {
+    written[players] = true;
+    WriteScreenshot(players == 1 ? "docs/screenshots/effects_level.png" : "docs/screenshots/effects_level_4views.png");
+  }
+  renderer.renderList.swap(harbour);
+}
+BENCHMARK(BM_EffectsLevelFrame)->Arg(1)->Arg(4)->ArgName("viewports")->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libglfw3-dev libglew-dev libassimp-dev libstb-dev libimgui-dev
   nlohmann-json3-dev libglm-dev libopenal-dev libsndfile1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
   xvfb xauth libgl1-mesa-dri
 )
 

@@ -7,6 +7,8 @@
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
 #include "Graphics/Billboard.h"
+#include "Graphics/FogSystem.h"
+#include "Graphics/ParticleSystem.h"
 #include "Graphics/RenderPlane.h"
 #include "Math/BezierCurveComp.h"
 #include "Model/Model.h"
@@ -30,6 +32,8 @@ void Factory::RegisterTypes() {
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
+  Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
+  Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
   // Volumes are not made by the Factory, but files name them as it names components.
   RegisterBoundingVolumeTypes();

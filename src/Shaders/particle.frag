@@ -1,7 +1,7 @@
 #version 440 core
 in vec2 vUv;
+in vec4 vColour;
 
-uniform vec4 Color;
 uniform int enabled = 1;
 uniform int isFog;
 uniform float alpha;
@@ -22,5 +22,5 @@ void main() {
   vec2 fromCentre = gl_PointCoord * 2.0 - 1.0;
   float distanceSquared = dot(fromCentre, fromCentre);
   if (distanceSquared > 1.0) discard;
-  fragColour = vec4(Color.rgb, Color.a * (1.0 - distanceSquared * distanceSquared));
+  fragColour = vec4(vColour.rgb, vColour.a * (1.0 - distanceSquared * distanceSquared));
 }

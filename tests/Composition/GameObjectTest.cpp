@@ -186,13 +186,18 @@ TEST_F(GameObjectTest, FirstVolumeFilesTheObjectOnceAndDestructionUnfilesIt) {
   EXPECT_EQ(rock->boundingVolumes[1].collisionGroup, GHOST);
   EXPECT_TRUE(rock->boundingVolumes[1].updatable);
 
-  collisions.m_currentContacts = {{rock, ball}, {ball, rock}, {ball, nullptr}};
+  AABB sea(glm::vec3(-1.0f), glm::vec3(1.0f));
+  collisions.m_currentContacts = {{rock, ball}, {ball, rock}};
   collisions.m_previousContacts = {{ball, rock}};
+  collisions.m_currentShapeContacts = {{&sea, ball}};
+  collisions.m_previousShapeContacts = {{&sea, ball}};
   Scene::GetInstance().DestroySpaces();
   EXPECT_TRUE(collisions.m_staticObjects.empty());
   EXPECT_TRUE(collisions.m_dynamicObjects.empty());
   EXPECT_TRUE(collisions.m_currentContacts.empty()) << "no contact may name a freed object";
   EXPECT_TRUE(collisions.m_previousContacts.empty());
+  EXPECT_TRUE(collisions.m_currentShapeContacts.empty());
+  EXPECT_TRUE(collisions.m_previousShapeContacts.empty());
 }
 
 TEST_F(GameObjectTest, FirstVolumeFilesByTheBodyStateThen) {

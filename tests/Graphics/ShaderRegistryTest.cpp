@@ -117,7 +117,7 @@ TEST_F(ShaderBuildTest, SamplersAndUniformsTheDrawingCodeSetsAreActive) {
                  "fogProps.isEnabled", "shouldRender"}},
       {"cubemap", {"M2W", "W2C", "C2P", "cubemap"}},
       {"plane", {"M", "torpedoFired", "texture_diffuse1"}},
-      {"particle", {"W2C", "C2P", "M2W_", "isFog", "size", "Color", "alpha", "fogTexture", "viewport", "enabled"}},
+      {"particle", {"W2C", "C2P", "M2W_", "isFog", "alpha", "fogTexture", "viewport", "enabled", "cameraPos"}},
       {"surface", {"model", "view", "projection", "t", "scale", "params[0].amp", "params[5].phase", "skybox",
                    "noiseTexture", "cameraPos", "waterColour", "light.dir", "light.diffuse", "exposure"}},
   };

@@ -183,15 +183,21 @@ TEST_F(ShaderDrawTest, TheSkyShowsItsHorizonTheRightWayUpOnEverySide) {
 
 TEST_F(ShaderDrawTest, ParticlesAreRoundPointsOfTheirColour) {
   const Shader& particle = *registry.GetShader("particle");
+  // One instance: position (0, 0, 0), size 0.5, colour orange; attributes 7, 8 and 9.
+  const float instance[8] = {0.0f, 0.0f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f};
   GLuint vao = 0, vbo = 0;
-  const float origin[3] = {0.0f, 0.0f, 0.0f};
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(origin), origin, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(instance), instance, GL_STATIC_DRAW);
+  glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
+  glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(16));
+  for (GLuint attribute : {7u, 8u, 9u}) {
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribDivisor(attribute, 1);
+  }
   Clear();
   glEnable(GL_PROGRAM_POINT_SIZE);
   particle.Use();
@@ -199,11 +205,9 @@ TEST_F(ShaderDrawTest, ParticlesAreRoundPointsOfTheirColour) {
   particle.SetUniform("C2P", glm::mat4(1.0f));
   particle.SetUniform("M2W_", glm::mat4(1.0f));
   particle.SetUniform("cameraPos", glm::vec3(0.0f, 0.0f, 1.0f));
-  particle.SetUniform("viewport", glm::vec4(0.0f, 0.0f, 64.0f, 64.0f));
-  particle.SetUniform("size", 0.5f);  // 16 pixels across at this distance
+  particle.SetUniform("viewport", glm::vec4(0.0f, 0.0f, 64.0f, 64.0f));  // 16 pixels across at this distance
   particle.SetUniform("isFog", 0);
-  particle.SetUniform("Color", glm::vec4(1.0f, 0.5f, 0.0f, 1.0f));
-  glDrawArrays(GL_POINTS, 0, 1);
+  glDrawArraysInstanced(GL_POINTS, 0, 1, 1);
   glBindVertexArray(0);
   glUseProgram(0);
   capture->Read();

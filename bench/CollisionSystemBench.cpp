@@ -1,0 +1,240 @@
+// Time of one collision pass against the number of bodies, beside Bullet's DBVT broad phase with its narrow phase
+// on the same shapes; prints the ratio ours / Bullet per size.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "Composition/GameObject.h"
+#include "Composition/Transform.h"
+#include "Core/Factory.h"
+#include "Physics/AABB.h"
+#include "Physics/AABBVolume.h"
+#include "Physics/CollisionSystem.h"
+#include "Physics/ConvexPolygonVolume.h"
+#include "Physics/OBBVolume.h"
+#include "Physics/RigidBody/RigidBody.h"
+#include "Physics/SphereVolume.h"
+
+namespace {
+enum class Kind { Sphere, Box, OrientedBox, Polygon };
+
+// One body of the scene, described once and built for both engines.
+struct BodySpec {
+  Kind kind;
+  glm::vec3 position;
+  glm::vec3 half;
+  float yawDegrees;
+  bool dynamic;
+  CollisionGroup group;
+  glm::vec3 velocity;
+};
+
+// The sea's water box: top at y = 0.
+const glm::vec3 kWaterMin(-1000.0f, -100.0f, -1000.0f);
+const glm::vec3 kWaterMax(1000.0f, 0.0f, 1000.0f);
+
+// A mix of 40% spheres, 30% boxes, 20% oriented boxes and 10% cube polygons, four in five dynamic, spread so that
+// the density stays about the same at every size and some bodies touch the sea.
+std::vector<BodySpec> MakeScene(int count) {
+  std::mt19937 random(static_cast<unsigned>(count));
+  const float side = 3.0f * std::cbrt(static_cast<float>(count));
+  std::uniform_real_distribution<float> across(-side * 0.5f, side * 0.5f);
+  std::uniform_real_distribution<float> up(-1.0f, side * 0.25f);
+  std::uniform_real_distribution<float> size(0.3f, 1.0f);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  std::vector<BodySpec> scene;
+  for (int i = 0; i < count; ++i) {
+    const float roll = unit(random);
+    const Kind kind = roll < 0.4f ? Kind::Sphere : roll < 0.7f ? Kind::Box : roll < 0.9f ? Kind::OrientedBox
+                                                                                         : Kind::Polygon;
+    const float groupRoll = unit(random);
+    const CollisionGroup group = groupRoll < 0.6f ? SOLID : groupRoll < 0.8f ? GHOST : FLOATER;
+    const glm::vec3 position(across(random), up(random), across(random));
+    const glm::vec3 half(size(random), size(random), size(random));
+    scene.push_back({kind, position, half, unit(random) * 360.0f, i % 5 != 0, group,
+                     glm::vec3(unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f) * 4.0f});
+  }
+  return scene;
+}
+
+std::vector<glm::vec3> CubeVertices() {
+  return ConvexPolygon::BoxTriangles(AABB(glm::vec3(-1.0f), glm::vec3(1.0f)).GetCorners());
+}
+
+// --- Ours ------------------------------------------------------------------------------------------------------
+
+std::vector<GameObject*> BuildOurs(const std::vector<BodySpec>& scene) {
+  Factory& factory = Factory::GetInstance();
+  std::vector<GameObject*> objects;
+  for (const BodySpec& spec : scene) {
+    auto* object = dynamic_cast<GameObject*>(factory.Create("GameObject"));
+    auto* transform = dynamic_cast<Transform*>(factory.Create("Transform"));
+    transform->position = spec.position;
+    object->AddComponent(transform);
+    auto* body = dynamic_cast<RigidBody*>(factory.Create("RigidBody"));
+    body->m_state = spec.dynamic ? RigidBodyState::Dynamic : RigidBodyState::Static;
+    body->m_targetPosition = spec.position;
+    body->m_lastVelocity = spec.velocity;
+    object->AddComponent(body);
+    std::shared_ptr<BoundingVolume> volume;
+    switch (spec.kind) {
+      case Kind::Sphere: volume = std::make_shared<SphereVolume>(glm::vec3(0.0f), spec.half.x); break;
+      case Kind::Box: volume = std::make_shared<AABBVolume>(-spec.half, spec.half); break;
+      case Kind::OrientedBox:
+        volume = std::make_shared<OBBVolume>(AABB(-spec.half, spec.half), glm::vec3(0.0f, spec.yawDegrees, 0.0f));
+        break;
+      case Kind::Polygon: {
+        auto polygon = std::make_shared<ConvexPolygonVolume>();
+        polygon->SetMeshVertices(CubeVertices());
+        polygon->SetHalfExtents(spec.half);
+        volume = polygon;
+        break;
+      }
+    }
+    object->AddBoundingVolume(volume, spec.group, false);
+    objects.push_back(object);
+  }
+  return objects;
+}
+
+// --- Bullet ----------------------------------------------------------------------------------------------------
+
+// A collision world with Bullet's default configuration and DBVT broad phase, owning its objects and shapes.
+struct BulletScene {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+  void Add(std::unique_ptr<btCollisionShape> shape, const btTransform& placement, bool dynamic) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(shape.get());
+    object->setWorldTransform(placement);
+    if (dynamic) {
+      world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    } else {
+      object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+      world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+    shapes.push_back(std::move(shape));
+    objects.push_back(std::move(object));
+  }
+
+  ~BulletScene() {
+    for (auto& object : objects) world.removeCollisionObject(object.get());
+  }
+};
+
+btVector3 ToBullet(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+
+void BuildBullet(const std::vector<BodySpec>& scene, BulletScene& bullet) {
+  for (const BodySpec& spec : scene) {
+    btTransform placement;
+    placement.setIdentity();
+    placement.setOrigin(ToBullet(spec.position));
+    std::unique_ptr<btCollisionShape> shape;
+    switch (spec.kind) {
+      case Kind::Sphere: shape = std::make_unique<btSphereShape>(spec.half.x); break;
+      case Kind::Box: shape = std::make_unique<btBoxShape>(ToBullet(spec.half)); break;
+      case Kind::OrientedBox:
+        shape = std::make_unique<btBoxShape>(ToBullet(spec.half));
+        placement.setRotation(btQuaternion(btVector3(0, 1, 0), spec.yawDegrees * 0.017453292f));
+        break;
+      case Kind::Polygon: {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const glm::vec3& corner : AABB(-spec.half, spec.half).GetCorners()) hull->addPoint(ToBullet(corner), false);
+        hull->recalcLocalAabb();
+        shape = std::move(hull);
+        break;
+      }
+    }
+    bullet.Add(std::move(shape), placement, spec.dynamic);
+  }
+  btTransform water;
+  water.setIdentity();
+  water.setOrigin(ToBullet((kWaterMin + kWaterMax) * 0.5f));
+  bullet.Add(std::make_unique<btBoxShape>(ToBullet((kWaterMax - kWaterMin) * 0.5f)), water, false);
+}
+
+// --- Timing ----------------------------------------------------------------------------------------------------
+
+// Mean seconds per pass of each engine, by body count, for the table printed at the end.
+std::map<long, double>& OurTimes() {
+  static std::map<long, double> times;
+  return times;
+}
+std::map<long, double>& BulletTimes() {
+  static std::map<long, double> times;
+  return times;
+}
+
+template <class Pass>
+double TimePasses(benchmark::State& state, Pass pass) {
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    pass();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  return seconds / static_cast<double>(state.iterations());
+}
+
+void BM_CollisionSystemPass(benchmark::State& state) {
+  CollisionSystem& collisions = CollisionSystem::GetInstance();
+  collisions.ClearLists();
+  AABB water(kWaterMin, kWaterMax);
+  collisions.AddStaticShape(&water, WATER);
+  const std::vector<GameObject*> objects = BuildOurs(MakeScene(static_cast<int>(state.range(0))));
+  const double perPass = TimePasses(state, [&] { collisions.Update(); });
+  state.counters["contacts"] = static_cast<double>(collisions.m_currentContacts.size());
+  state.counters["shapeContacts"] = static_cast<double>(collisions.m_currentShapeContacts.size());
+  OurTimes()[state.range(0)] = perPass;
+  for (GameObject* object : objects) Factory::GetInstance().Destroy(object);
+  collisions.ClearLists();
+}
+
+void BM_BulletDbvtPass(benchmark::State& state) {
+  BulletScene bullet;
+  BuildBullet(MakeScene(static_cast<int>(state.range(0))), bullet);
+  const double perPass = TimePasses(state, [&] { bullet.world.performDiscreteCollisionDetection(); });
+  int touching = 0;
+  for (int i = 0; i < bullet.dispatcher.getNumManifolds(); ++i)
+    touching += bullet.dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
+  state.counters["contacts"] = touching;
+  BulletTimes()[state.range(0)] = perPass;
+  const auto ours = OurTimes().find(state.range(0));
+  if (ours != OurTimes().end()) state.counters["ours/bullet"] = ours->second / perPass;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Factory::GetInstance().RegisterTypes();
+  for (long count : {50L, 250L, 1000L, 2000L}) {
+    benchmark::RegisterBenchmark("BM_CollisionSystemPass", BM_CollisionSystemPass)->Arg(count)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_BulletDbvtPass", BM_BulletDbvtPass)->Arg(count)->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  std::printf("\n%8s %14s %14s %12s\n", "bodies", "ours (us)", "Bullet (us)", "ours/Bullet");
+  for (const auto& [count, ours] : OurTimes()) {
+    const auto bullet = BulletTimes().find(count);
+    if (bullet == BulletTimes().end()) continue;
+    std::printf("%8ld %14.1f %14.1f %12.2f\n", count, ours * 1e6, bullet->second * 1e6, ours / bullet->second);
+  }
+  return 0;
+}

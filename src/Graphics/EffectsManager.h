@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Graphics/EffectView.h"
+
+class FogSystem;
+class ParticleSystem;
+class Shader;
+class ShaderRegistry;
+
+// The live particle and fog systems, stepped once per frame and drawn for every view: every particle system,
+// then every fog system from the farthest to the nearest. Systems join and leave the lists themselves.
+class EffectsManager {
+ public:
+  // Uniform locations of the "particle" program that both effects set directly (-1 when it has none).
+  struct Locations {
+    unsigned int program = 0;
+    int m2w = -1;
+    int fogTexture = -1;
+    int alpha = -1;
+    int isFog = -1;
+  };
+
+  // The program's instance, made on first use, kept until exit.
+  static EffectsManager& GetInstance();
+
+  // Start-up: caches the "particle" program's locations of "M2W_", "fogTexture", "alpha" and "isFog".
+  void Initialize(ShaderRegistry& shaders);
+  // The cached locations for shader, looked up again when it is another program than last time.
+  const Locations& LocationsFor(const Shader& shader);
+
+  // The frame's effect step, in real seconds: each particle system emits then ages; then each fog system
+  // spawns its planes (unless the match is over) and ages.
+  void Update(float dt, bool matchOver);
+  // Draws every effect for one view.
+  void Render(const EffectView& camera, ShaderRegistry& shaders);
+  // Sets each fog system's sortKey to its owner's squared distance from the camera and orders the fog list
+  // from the farthest to the nearest (the order Render draws them in).
+  void SortFogFarToNear(const EffectView& camera);
+
+  // List bookkeeping for the systems' constructors and destructors.
+  void Add(ParticleSystem* system) { particleSystems.push_back(system); }
+  void Add(FogSystem* system) { fogSystems.push_back(system); }
+  void Remove(ParticleSystem* system);
+  void Remove(FogSystem* system);
+
+  Locations locations;
+  // Live systems; particles in creation order, fog reordered far to near by every Render.
+  std::vector<ParticleSystem*> particleSystems;
+  std::vector<FogSystem*> fogSystems;
+  // The texture fog planes are drawn with; "data/textures/fog.png" is loaded at the first fog draw when the
+  // renderer has not set it.
+  std::uint32_t fogTexture = 0;
+
+ private:
+  EffectsManager() = default;
+};

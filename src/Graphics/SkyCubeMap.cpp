@@ -1,0 +1,66 @@
+#include "Graphics/SkyCubeMap.h"
+
+#include <GL/glew.h>
+
+#include "Core/Log.h"
+
+namespace {
+std::string FaceFile(const std::string& prefix, int face) { return prefix + std::to_string(face) + ".png"; }
+}  // namespace
+
+std::vector<std::string> CubeMapFaceProblems(const CubeMapFaces& faces, const std::string& prefix) {
+  std::vector<std::string> problems;
+  const Image* first = nullptr;
+  for (int face = 0; face < 6; ++face) {
+    const std::string file = "Cube map face \"" + FaceFile(prefix, face) + "\" ";
+    const auto& image = faces[static_cast<std::size_t>(face)];
+    if (!image) {
+      problems.push_back(file + "could not be opened or decoded");
+      continue;
+    }
+    if (image->width != image->height)
+      problems.push_back(file + "is not square (" + std::to_string(image->width) + "x" +
+                         std::to_string(image->height) + ")");
+    if (image->channels != 3 && image->channels != 4)
+      problems.push_back(file + "has " + std::to_string(image->channels) + " channels; 3 or 4 are needed");
+    if (!first) {
+      first = &*image;
+    } else if (image->width != first->width || image->height != first->height) {
+      problems.push_back(file + "is " + std::to_string(image->width) + "x" + std::to_string(image->height) +
+                         ", unlike the " + std::to_string(first->width) + "x" + std::to_string(first->height) +
+                         " of the other faces");
+    }
+  }
+  return problems;
+}
+
+std::uint32_t LoadSkyCubeMap(const std::string& prefix) {
+  CubeMapFaces faces;
+  for (int face = 0; face < 6; ++face) faces[static_cast<std::size_t>(face)] = Image::Load(FaceFile(prefix, face));
+  const std::vector<std::string> problems = CubeMapFaceProblems(faces, prefix);
+  if (!problems.empty()) {
+    for (const std::string& problem : problems) Log::CoreError(problem);
+    Log::CoreError("Sky cube map \"" + prefix + "\" is not usable; the sky is not drawn");
+    return 0;
+  }
+  std::uint32_t name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+  GLint previousAlignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int face = 0; face < 6; ++face) {
+    const Image& image = *faces[static_cast<std::size_t>(face)];
+    const GLenum format = image.channels == 4 ? GL_RGBA : GL_RGB;
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGBA8, image.width, image.height,
+                 0, format, GL_UNSIGNED_BYTE, image.pixels.data());
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+  return name;
+}
