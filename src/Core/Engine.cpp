@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include "Audio/AudioManager.h"
 #include "Composition/Scene.h"
 #include "Core/EditorLevel.h"
@@ -15,14 +18,21 @@
 #include "Core/InputManager.h"
 #include "Core/Level.h"
 #include "Gameplay/GameManager.h"
+#include "Graphics/DebugDraw.h"
+#include "Graphics/EffectsManager.h"
+#include "Graphics/EnvironmentPasses.h"
 #include "Graphics/FrameViews.h"
 #include "Graphics/Renderer.h"
+#include "Graphics/SeaAndSky.h"
 #include "Graphics/Window.h"
 #include "Model/Image.h"
+#include "Physics/CollisionSystem.h"
 #include "Physics/RigidBody/PhysicsWorld.h"
 #include "Resources/ResourceMgr.h"
 
 namespace {
+const char* const kSkyCubeMapPrefix = "data/textures/cubemaps/sky_";
+
 void ClearToBlack() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -52,16 +62,28 @@ FrameViews DescribeFrame() {
 void Engine::Startup() {
   // There is no console window to hide and no socket library to start on this platform.
   Window& window = Window::GetInstance();
-  Renderer::GetInstance().Initialize();
+  Renderer& renderer = Renderer::GetInstance();
+  renderer.Initialize();
   AudioManager::GetInstance().StartUp();
   Factory::GetInstance().RegisterTypes();
   ResourceMgr::GetInstance().RegisterImporters();
   Scene::GetInstance().SetPreloadFunction([](const std::string& typeName, const std::string& path) {
     ResourceMgr::GetInstance().LoadResource(typeName, path);
   });
+  DebugDraw::GetInstance().CreateBuffers();
   // The window icon was decoded upright before this point; everything from here on is flipped for OpenGL.
   Image::SetFlipVerticallyOnLoad(true);
   FrameTimer::GetInstance().Start();
+
+  SeaAndSky& sea = SeaAndSky::GetInstance();
+  sea.lightPosition = glm::vec3(1000.0f, 50.0f, 0.0f);
+  sea.ambient = glm::vec3(1.0f, 1.0f, 1.0f);
+  sea.waveScale = glm::vec3(10.0f, 10.0f, 10.0f);
+  sea.shininess = 32;
+  sea.Initialize(glm::vec2(200.0f, 200.0f), kSkyCubeMapPrefix);
+  sea.RegisterSceneKeys(Scene::GetInstance(), renderer.lighting);
+  renderer.lighting = sea.GetLighting();
+  window.SetViewPasses(MakeEnvironmentPasses());
 
   GameManager& match = GameManager::GetInstance();
   match.m_inMenus = true;
@@ -72,6 +94,7 @@ void Engine::Startup() {
   window.Resize(1920, 1080);
   window.SetFullscreen(true);
   states.Update();
+  EffectsManager::GetInstance().Initialize(renderer.shaders);
 
   ClearToBlack();
   RenderFrame();
@@ -88,12 +111,17 @@ void Engine::RunFrame() {
   FrameTimer::GetInstance().Tick();
   glfwPollEvents();
   InputManager::GetInstance().Update();
+  EffectsManager::GetInstance().Update(FrameTimer::GetInstance().dt(), GameManager::GetInstance().m_matchOver);
   AudioManager::GetInstance().Update();
   ClearToBlack();
   GameStateManager& states = GameStateManager::GetInstance();
   states.Update();
-  // The editor holds the scene still: no physics steps outside play.
-  if (!states.CurrentIs<EditorLevel>()) PhysicsWorld::GetInstance().Step(FrameTimer::GetInstance().rawDt());
+  // The editor holds the scene still: no physics and no collisions outside play.
+  if (!states.CurrentIs<EditorLevel>()) {
+    PhysicsWorld::GetInstance().Step(FrameTimer::GetInstance().rawDt());
+    CollisionSystem::GetInstance().Update();
+  }
+  SeaAndSky::GetInstance().UploadSea();
   RenderFrame();
   glfwSwapBuffers(Window::GetInstance().GetHandle());
 }
@@ -104,6 +132,7 @@ bool Engine::ShouldClose() {
 }
 
 void Engine::Shutdown() {
+  DebugDraw::GetInstance().DeleteBuffers();
   GameStateManager& states = GameStateManager::GetInstance();
   states.Quit();
   states.Update();
