@@ -32,7 +32,10 @@ void Level::Initialize() {
       Log::CoreError("Level \"" + name + "\" could not be loaded and runs empty");
     } else {
       Log::CoreError("Level \"" + name + "\" could not be loaded; back to \"" + kMainMenu + "\"");
+      // As every return to the main menu: one player, no match.
       match.m_inMenus = true;
+      match.m_numPlayers = 1;
+      match.ClearPlayers();
       GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(kMainMenu));
     }
     return;

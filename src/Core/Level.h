@@ -19,7 +19,8 @@ class Level : public BaseGameState {
   explicit Level(std::string sceneName) : BaseGameState(std::move(sceneName)) {}
 
   // Loads the scene (every component initialised, parents first) and sets up the menu or the match. A scene
-  // that does not load is logged and left for the main menu (the main menu itself stays, empty).
+  // that does not load is logged and left for the main menu with one player and no match (the main menu
+  // itself stays, empty).
   void Initialize() override;
   // In order: the logic walk, the sound refresh, the return after a finished match, the removal of dead
   // objects, the network step, and F5 (the editor on the same scene).

@@ -156,6 +156,8 @@ TEST_F(LevelTest, ASceneThatDoesNotLoadGoesBackToTheMainMenu) {
     const std::string sceneName = std::string("Broken") + (c.text ? "Text" : "Missing") + ".json";
     if (c.text) WriteScene(sceneName, c.text);
     GameManager::GetInstance().m_inMenus = false;
+    GameManager::GetInstance().m_numPlayers = 2;
+    GameManager::GetInstance().SetPlayer("Player1", PlayerInfo{});
     LogCapture log;
 
     GameStateManager& states = GameStateManager::GetInstance();
@@ -169,6 +171,8 @@ TEST_F(LevelTest, ASceneThatDoesNotLoadGoesBackToTheMainMenu) {
     EXPECT_TRUE(log.Contains("\"" + sceneName + "\" could not be loaded; back to \"MainMenu.json\"", LogLevel::Error));
     EXPECT_TRUE(log.Contains("Entered level \"MainMenu.json\""));
     EXPECT_TRUE(GameManager::GetInstance().m_inMenus);
+    EXPECT_EQ(GameManager::GetInstance().m_numPlayers, 1);
+    EXPECT_TRUE(GameManager::GetInstance().m_players.empty());
   }
 }
 
