@@ -12,7 +12,7 @@ import sys
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from objlib import (Model, Piece, box, box_between, cylinder, disc, extrude, lathe, panel,  # noqa: E402
+from objlib import (Model, Piece, box, box_between, cylinder, disc, extrude, lathe, merge, panel,  # noqa: E402
                     quad_grid, rod, rotate, scale, sail, sphere, translate)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'meshes')
@@ -402,14 +402,14 @@ def phantom_hull_model(tex):
     for pts, r in ((fore, 0.42), (main, 0.5)):
         for k, (a, b) in enumerate(zip(pts[:-1], pts[1:])):
             m.add('spar', rod(a, b, r * (1 - 0.15 * k), 10, r * (0.85 - 0.15 * k)))
-        top = np.asarray(pts[1]) * 0.6 + np.asarray(pts[0]) * 0.4
-        m.add('spar', box_between(top - (0.9, 0.2, 1.0), top + (0.9, 0.2, 1.0)))
+        platform = np.asarray(pts[1]) * 0.6 + np.asarray(pts[0]) * 0.4  # the mast's top
+        m.add('spar', box_between(platform - (0.9, 0.2, 1.0), platform + (0.9, 0.2, 1.0)))
     m.add('spar', rod((-6.0, 4.2, 0), (-6.2, 10.5, 0), 0.42, 10, 0.38))
     for k in range(5):  # splinters of the break
         a = 2 * math.pi * k / 5
         base = (-6.2 + 0.22 * math.cos(a), 10.3, 0.22 * math.sin(a))
-        m.add('spar', rod(base, (base[0] + 0.15 * math.cos(a), 10.8 + g.uniform(0.2, 1.4), base[2] + 0.15 * math.sin(a)),
-                          0.12, 4, 0.01))
+        tip = (base[0] + 0.15 * math.cos(a), 10.8 + g.uniform(0.2, 1.4), base[2] + 0.15 * math.sin(a))
+        m.add('spar', rod(base, tip, 0.12, 4, 0.01))
     m.add('spar', rod((-5.6, 11.0, -0.4), (-0.5, 4.4, -5.6), 0.34, 8, 0.26))  # its fallen top across the rail
     # yards, braced and drooping every which way, each with the sail part under it
     for part, (pos, brace, droop, w, _) in PHANTOM_YARDS.items():
@@ -472,14 +472,8 @@ def shredded_strips(width, height, bulge, r, strips=11, rows=6, keep=0.75):
             a = 2 * j
             f += [(a, a + 3, a + 1), (a, a + 2, a + 3)]
         pieces.append(Piece(v, uv, f, smooth=True))
-    front = pieces[0]
-    for p in pieces[1:]:
-        front = _joined(front, p)
+    front = merge(pieces)
     return [front, front.copy().flipped()]
-
-
-def _joined(a, b):
-    return Piece(np.vstack([a.v, b.v]), np.vstack([a.uv, b.uv]), np.vstack([a.f, b.f + len(a.v)]), True)
 
 
 def phantom_sail_model(part, seed):
@@ -1236,10 +1230,12 @@ def check(model):
 
 
 def main():
-    for part, (pos, *_rest) in PHANTOM_YARDS.items():
-        mesh, offset = PART_OFFSETS[next(k for k, v in PART_OFFSETS.items() if v[0] == 'phantom_sail_%s.obj' % part)]
-        if tuple(offset) != tuple(pos):
-            raise SystemExit('%s: part offset %s differs from its yard %s' % (mesh, offset, pos))
+    offsets = dict(PART_OFFSETS.values())
+    hangs = {'phantom_sail_%s.obj' % part: yard[0] for part, yard in PHANTOM_YARDS.items()}
+    hangs['phantom_sail_back.obj'] = PHANTOM_GAFF
+    for mesh, pos in hangs.items():  # the phantom's sails must hang where its hull puts their spars
+        if offsets[mesh] != pos:
+            raise SystemExit('%s: part offset %s is not at its spar %s' % (mesh, offsets[mesh], pos))
     models = build_all()
     names = [m.name for m in models]
     dup = {n for n in names if names.count(n) > 1}
