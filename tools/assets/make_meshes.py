@@ -12,7 +12,7 @@ import sys
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from objlib import (Model, Piece, box, box_between, cylinder, disc, extrude, lathe, panel,  # noqa: E402
+from objlib import (Model, Piece, box, box_between, cylinder, disc, extrude, lathe, merge, panel,  # noqa: E402
                     quad_grid, rod, rotate, scale, sail, sphere, translate)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'meshes')
@@ -25,12 +25,12 @@ PART_OFFSETS = {
     'GalleonMidHighSail': ('galleon_sail_mid_high.obj', (0.5, 27.0, 0.0)),
     'GalleonFrontLowSail': ('galleon_sail_front_low.obj', (9.5, 16.8, 0.0)),
     'GalleonFrontHighSail': ('galleon_sail_front_high.obj', (9.5, 24.0, 0.0)),
-    'PhantomRudder': ('phantom_rudder.obj', (-13.0, 11.8, 0.0)),
-    'PhantomBackSail': ('phantom_sail_back.obj', (-9.0, 20.0, 0.0)),
-    'PhantomMidLowSail': ('phantom_sail_mid_low.obj', (0.5, 18.0, 0.0)),
-    'PhantomMidHighSail': ('phantom_sail_mid_high.obj', (0.5, 27.0, 0.0)),
-    'PhantomFrontLowSail': ('phantom_sail_front_low.obj', (9.5, 16.8, 0.0)),
-    'PhantomFrontHighSail': ('phantom_sail_front_high.obj', (9.5, 24.0, 0.0)),
+    'PhantomRudder': ('phantom_rudder.obj', (-9.3, 10.0, 0.0)),
+    'PhantomBackSail': ('phantom_sail_back.obj', (-15.0, 23.0, 0.0)),
+    'PhantomMidLowSail': ('phantom_sail_mid_low.obj', (-1.6, 17.5, 1.2)),
+    'PhantomMidHighSail': ('phantom_sail_mid_high.obj', (-2.8, 25.0, 1.8)),
+    'PhantomFrontLowSail': ('phantom_sail_front_low.obj', (13.4, 15.5, -0.8)),
+    'PhantomFrontHighSail': ('phantom_sail_front_high.obj', (15.2, 22.0, -1.2)),
     'FrigateHelixLeft': ('frigate_helix_left.obj', (-14.6, -1.6, 2.2)),
     'FrigateHelixRight': ('frigate_helix_right.obj', (-14.6, -1.6, -2.2)),
     'FrigateSonar': ('frigate_sonar.obj', (-1.0, 15.5, 0.0)),
@@ -132,15 +132,14 @@ def rail(points, r=0.12, n=6):
 
 # ---------------------------------------------------------------- galleon family
 
-def galleon_hull_model(name, tex, ghost=False):
-    """Hull, castles, masts and rigging of the galleon (and of its ghost)."""
+def galleon_hull_model(name, tex):
+    """Hull, castles, masts and rigging of the galleon."""
     m = Model(name)
     m.material('hull', tex['hull'], kd=(1, 1, 1))
     m.material('deck', tex['deck'])
     m.material('spar', tex['spar'])
     m.material('iron', 'iron.png', kd=(0.6, 0.6, 0.6))
     m.material('trim', tex['trim'])
-    g = rng(11 if not ghost else 12)
 
     def hb(t):
         return 5.0 * (0.78 + 0.22 * math.sin(math.pi * min(1, t * 1.15))) * (1 - smoothstep(0.72, 1.0, t) * 0.97)
@@ -180,15 +179,11 @@ def galleon_hull_model(name, tex, ghost=False):
                 m.add('iron', rod((xx, y, zs * w), (xx, y, zs * (w + 1.0)), 0.28, 8))
     # masts, yards, bowsprit
     masts = [(9.5, 27.5, 0.45), (0.5, 31.0, 0.55), (-9.0, 23.0, 0.4)]
-    if ghost:
-        masts = [(9.5, 23.0, 0.45), (0.5, 31.0, 0.55), (-9.0, 21.5, 0.4)]
     for x, h, r in masts:
-        lean = g.uniform(-0.6, 0.6) if ghost else 0.0
-        m.add('spar', rod((x, 4.0, 0), (x + lean, h, 0), r, 10, r * 0.6))
+        m.add('spar', rod((x, 4.0, 0), (x, h, 0), r, 10, r * 0.6))
         m.add('spar', box_between((x - 1.0, h * 0.62 - 0.2, -1.2), (x + 1.0, h * 0.62 + 0.2, 1.2)))  # top
     for x, y, half in ((0.5, 18.0, 8.6), (0.5, 27.0, 6.6), (9.5, 16.8, 7.6), (9.5, 24.0, 5.8)):
-        tilt = g.uniform(-0.8, 0.8) if ghost else 0.0
-        m.add('spar', rod((x + 0.4, y + tilt, -half), (x + 0.4, y - tilt, half), 0.22, 8))
+        m.add('spar', rod((x + 0.4, y, -half), (x + 0.4, y, half), 0.22, 8))
     m.add('spar', rod((-9.0, 20.0, 0), (-17.0, 13.0, 0), 0.18, 8))  # mizzen gaff
     m.add('spar', rod((15.0, 7.0, 0), (24.0, 11.5, 0), 0.3, 8, 0.15))  # bowsprit
     # rigging: stays from mast tops to bow, stern and the sides
@@ -207,12 +202,7 @@ def galleon_hull_model(name, tex, ghost=False):
         for p in pts:
             m.add('trim', rod((p[0], p[1] - 0.8, p[2]), p, 0.08, 4))
     # figurehead
-    if ghost:
-        m.add('trim', sphere(0.9, 10, 6).move(17.2, 7.0, 0))
-        for zz in (-0.35, 0.35):
-            m.add('iron', sphere(0.22, 6, 4).move(17.95, 7.2, zz))
-    else:
-        m.add('trim', sphere(0.7, 10, 6).scaled(1.3, 1, 0.8).move(17.3, 7.2, 0))
+    m.add('trim', sphere(0.7, 10, 6).scaled(1.3, 1, 0.8).move(17.3, 7.2, 0))
     # flag on the mizzen
     m.add('trim', quad_grid((-9.0, 22.8, 0), (-3.0, 0, 0), (0, 1.8, 0), 4, 1))
     m.add('trim', quad_grid((-12.0, 22.8, 0), (3.0, 0, 0), (0, 1.8, 0), 4, 1))
@@ -240,20 +230,17 @@ GALLEON_SAILS = {  # part: (width, height, taper, bulge)
 }
 
 
-def square_sail_model(name, tex, w, h, taper, bulge, torn=False, seed=0):
+def square_sail_model(name, tex, w, h, taper, bulge):
     m = Model(name)
     m.material('sail', tex, ks=(0.05, 0.05, 0.05), ns=8)
-    r = rng(seed)
-    m.add('sail', sail(w, h, bulge, 10, 8, holes=0.16 if torn else None, taper=taper, rng=r,
-                       ragged=0.18 if torn else 0.0))
+    m.add('sail', sail(w, h, bulge, 10, 8, taper=taper))
     return m
 
 
-def back_sail_model(name, tex, torn=False, seed=0):
+def back_sail_model(name, tex):
     """Gaff sail of the mizzen: hangs from the gaff behind the mast, in the ship's centre plane."""
     m = Model(name)
     m.material('sail', tex, ks=(0.05, 0.05, 0.05), ns=8)
-    r = rng(seed)
     nu, nv = 8, 8
     v, uv, f = [], [], []
     for j in range(nv + 1):
@@ -264,18 +251,265 @@ def back_sail_model(name, tex, torn=False, seed=0):
             foot_x, foot_y = -8.5 * s, -8.8  # clears the stern castle
             x = top_x + (foot_x - top_x) * t
             y = top_y + (foot_y - top_y) * t
-            if torn and j == nv:
-                y += r.uniform(0, 2.0)
             zz = 0.9 * math.sin(math.pi * s) * math.sin(math.pi * t)
             v.append((x, y, zz))
             uv.append((1 - s, 1 - t))
     w = nu + 1
     for j in range(nv):
         for i in range(nu):
-            if torn and j > 0 and r.uniform() < 0.15:
-                continue
             a = j * w + i
             f += [(a, a + 1, a + w + 1), (a, a + w + 1, a + w)]
+    front = Piece(v, uv, f, smooth=True)
+    m.add('sail', [front, front.copy().flipped()])
+    return m
+
+
+# ---------------------------------------------------------------- phantom galleon
+
+# the phantom's braced, sagging yards: part -> (yard point, brace about y, droop about x, width, height)
+PHANTOM_YARDS = {
+    'mid_low': ((-1.6, 17.5, 1.2), 16.0, 6.0, 14.0, 9.0),
+    'mid_high': ((-2.8, 25.0, 1.8), -14.0, -9.0, 10.5, 7.0),
+    'front_low': ((13.4, 15.5, -0.8), -24.0, -5.0, 12.0, 7.5),
+    'front_high': ((15.2, 22.0, -1.2), 28.0, 11.0, 8.5, 6.0),
+}
+PHANTOM_GAFF = (-15.0, 23.0, 0.0)  # where the shredded gaff sail hangs from the stern castle's staff
+
+
+def yard_turn(brace, droop):
+    """Turn of a yard (and of the sail under it) about its own point."""
+    return rotate('y', brace) @ rotate('x', droop)
+
+
+def phantom_hull_model(tex):
+    """Lower, longer, sagging wreck of a galleon: broken gunwale, holes and bare ribs, a tall curved stern
+    castle with a lantern, masts leaning every way with the mizzen snapped, a long spiked bowsprit."""
+    m = Model('phantom_hull')
+    m.material('hull', tex['hull'])
+    m.material('inner', tex['hull'], kd=(0.35, 0.4, 0.38))
+    m.material('deck', tex['deck'])
+    m.material('spar', tex['spar'])
+    m.material('iron', 'iron.png', kd=(0.5, 0.55, 0.55))
+    m.material('trim', tex['trim'])
+    m.material('bone', 'white.png', kd=(0.8, 0.85, 0.76), ks=(0.1, 0.1, 0.1))
+    m.material('glow', 'white.png', kd=(0.55, 1.0, 0.75), ks=(0.0, 0.0, 0.0))
+    g = rng(12)
+    x0, x1, nx, ns = -15.0, 16.5, 48, 5
+
+    def t_of(x):
+        return (x - x0) / (x1 - x0)
+
+    def hb(t):
+        return 4.1 * (0.8 + 0.2 * math.sin(math.pi * min(1, t * 1.1))) * (1 - smoothstep(0.7, 1.0, t) * 0.97)
+
+    def sheer(t):  # sags amidships, rises at both ends
+        return 4.6 + 2.0 * (1 - smoothstep(0.0, 0.4, t)) + 2.4 * smoothstep(0.7, 1.0, t)
+
+    def draft(t):
+        return 2.4 * (1 - 0.5 * smoothstep(0.85, 1.0, t))
+
+    bites = np.zeros(nx + 1)
+    j = 1
+    while j < nx:  # runs of broken-out bulwark, splintered plank ends standing up, and sagging rail
+        run = int(g.integers(1, 4))
+        roll = g.uniform()
+        for k in range(j, min(j + run, nx)):
+            if roll < 0.35:
+                bites[k] = -g.uniform(1.0, 1.9)
+            elif roll < 0.55:
+                bites[k] = g.uniform(0.7, 1.5) if k == j else -g.uniform(0.0, 0.4)
+            else:
+                bites[k] = -g.uniform(0.0, 0.35)
+        j += run
+
+    def jagged(t):
+        return sheer(t) + bites[int(round(t * nx))]
+
+    tumble = 0.14
+    sides, _, transom = hull(x0, x1, hb, jagged, draft, nx=nx, ns=ns, tumble=tumble)
+    _, deck, _ = hull(x0, x1, hb, sheer, draft, nx=nx, ns=ns, tumble=tumble)
+    # holes: upper strakes knocked out here and there, the near side's waist opened down to its ribs
+    segs = 2 * ns + 9
+    waist = (-3.5, 5.0)
+    keep = np.ones(len(sides.f), dtype=bool)
+
+    def drop(j, k):
+        keep[2 * (j * segs + k)] = keep[2 * (j * segs + k) + 1] = False
+
+    for j in range(nx):
+        x = x0 + (x1 - x0) * (j + 0.5) / nx
+        if waist[0] < x < waist[1]:
+            for k in range(3):
+                drop(j, k)
+        for side_k in (1, segs - 3):
+            if 3 <= j < nx - 6 and g.uniform() < 0.07:
+                for dj in range(3):
+                    drop(j + dj, side_k)
+                    drop(j + dj, side_k + 1)
+    sides.f = sides.f[keep]
+    m.add('hull', sides)
+    m.add('inner', sides.copy().flipped())
+    m.add('deck', deck.move(0, -0.6, 0))
+    m.add('hull', transom)
+    # bare ribs curving up past the broken gunwale at the open waist
+    for x in np.arange(waist[0] + 0.5, waist[1], 1.1):
+        t = t_of(x)
+        top, w = sheer(t), hb(t)
+        pts = [(x, y, w * (1 - tumble * y / top)) for y in (1.0, 2.0, 3.0, top)]
+        pts += [(x + 0.1, top + 0.9, w * 0.82), (x + 0.25, top + 1.6 + 0.3 * g.uniform(), w * 0.6)]
+        m.add('bone', rail(pts, 0.14, 6))
+    m.add('bone', rail([(x, sheer(t_of(x)) * 0.55, hb(t_of(x)) * 0.93) for x in np.linspace(waist[0], waist[1], 5)],
+                       0.1, 5))
+    # tall, narrow stern castle stepping back and up like a hooked tower
+    levels = []
+    for i in range(12):
+        u = i / 11
+        levels.append((4.0 + 1.1 * i, 5.1 + 1.1 * i, -15.3 - 1.5 * u ** 0.7, -8.5 - 5.3 * u ** 1.3, 3.4 - 2.3 * u))
+    for i, (y0, y1, bx0, bx1, hz) in enumerate(levels):
+        m.add('hull', box_between((bx0, y0, -hz), (bx1, y1, hz)))
+        if i % 3 != 2:
+            continue
+        m.add('deck', box_between((bx0 - 0.25, y1, -hz - 0.25), (bx1 + 0.25, y1 + 0.25, hz + 0.25)))
+        for cx in (bx0 - 0.1, bx1 + 0.1):
+            for zs in (-1, 1):
+                m.add('trim', rod((cx, y1 + 0.25, zs * (hz + 0.1)), (cx - 0.15, y1 + 1.3, zs * (hz + 0.25)), 0.12, 5,
+                                  0.01))
+    for y0, y1, bx0, _, hz in levels[1:10:2]:  # lit stern windows
+        for zs in (-1, 1):
+            m.add('glow', box_between((bx0 - 0.1, y0 + 0.2, zs * hz * 0.2), (bx0 + 0.3, y1 - 0.2, zs * hz * 0.6)))
+    m.add('spar', box_between((-10.0, 8.4, -0.3), (-9.5, 10.2, 0.3)))  # pedestal of the wheel
+    # staff on the castle top carrying the gaff of the shredded back sail
+    gx, gy, _ = PHANTOM_GAFF
+    m.add('spar', rod((gx, 17.3, 0), (gx, gy, 0), 0.28, 8, 0.22))
+    m.add('spar', rod((gx, gy, 0), (-15.4, 28.0, 0), 0.22, 8, 0.03))
+    m.add('spar', rod((gx, gy, 0), (gx - 5.5, gy - 3.5, 0), 0.15, 6))
+    # stern lantern on a bent iron arm
+    m.add('iron', rod((-16.7, 15.0, 0), (-18.4, 16.4, 0), 0.1, 5))
+    m.add('iron', rod((-18.4, 16.4, 0), (-18.6, 15.6, 0), 0.05, 4))
+    m.add('glow', moved(cylinder(0.45, 1.0, 8, True, 0.35), -18.6, 14.5, 0))
+    m.add('iron', moved(cylinder(0.5, 0.3, 8, True, 0.05), -18.6, 15.5, 0))
+    # gun ports at the low broadside height and two guns in the castle
+    for zs in (-1, 1):
+        for xx in (12, 8, -7, -11):
+            t = t_of(xx)
+            w = hb(t) * (1 - tumble * 2.5 / sheer(t))
+            m.add('iron', box_between((xx - 0.6, 1.95, zs * (w - 0.15)), (xx + 0.6, 3.05, zs * (w + 0.12))))
+            m.add('iron', rod((xx, 2.5, zs * w), (xx, 2.5, zs * (w + 0.9)), 0.26, 8))
+        m.add('iron', rod((-12.0, 6.5, zs * 3.3), (-12.0, 6.5, zs * 4.4), 0.26, 8))
+    # masts: the fore leans out over the bow, the main back and to one side, the mizzen is a snapped stump
+    fore = [(10.5, 4.5, 0.0), PHANTOM_YARDS['front_low'][0], PHANTOM_YARDS['front_high'][0], (16.6, 27.5, -1.6)]
+    main = [(0.5, 4.0, 0.0), PHANTOM_YARDS['mid_low'][0], PHANTOM_YARDS['mid_high'][0], (-3.9, 30.0, 2.2)]
+    for pts, r in ((fore, 0.42), (main, 0.5)):
+        for k, (a, b) in enumerate(zip(pts[:-1], pts[1:])):
+            m.add('spar', rod(a, b, r * (1 - 0.15 * k), 10, r * (0.85 - 0.15 * k)))
+        platform = np.asarray(pts[1]) * 0.6 + np.asarray(pts[0]) * 0.4  # the mast's top
+        m.add('spar', box_between(platform - (0.9, 0.2, 1.0), platform + (0.9, 0.2, 1.0)))
+    m.add('spar', rod((-6.0, 4.2, 0), (-6.2, 10.5, 0), 0.42, 10, 0.38))
+    for k in range(5):  # splinters of the break
+        a = 2 * math.pi * k / 5
+        base = (-6.2 + 0.22 * math.cos(a), 10.3, 0.22 * math.sin(a))
+        tip = (base[0] + 0.15 * math.cos(a), 10.8 + g.uniform(0.2, 1.4), base[2] + 0.15 * math.sin(a))
+        m.add('spar', rod(base, tip, 0.12, 4, 0.01))
+    m.add('spar', rod((-5.6, 11.0, -0.4), (-0.5, 4.4, -5.6), 0.34, 8, 0.26))  # its fallen top across the rail
+    # yards, braced and drooping every which way, each with the sail part under it
+    for part, (pos, brace, droop, w, _) in PHANTOM_YARDS.items():
+        turn = yard_turn(brace, droop)
+        a = (turn @ np.array([0, 0, -w / 2 - 0.6, 1]))[:3] + pos
+        b = (turn @ np.array([0, 0, w / 2 + 0.6, 1]))[:3] + pos
+        m.add('spar', rod(a, b, 0.2, 8, 0.12))
+    # long bowsprit, spiked and broken off at its tip, a snapped jib boom hanging from it
+    m.add('spar', rod((14.5, 6.4, 0), (28.0, 10.8, 0), 0.34, 8, 0.12))
+    for k, s in enumerate((0.3, 0.5, 0.7, 0.88)):
+        p = np.array((14.5, 6.4, 0)) + s * np.array((13.5, 4.4, 0))
+        tip = p + (0.4, 1.6 - 0.2 * k, (-1) ** k * 0.9)
+        m.add('iron', rod(p, tip, 0.12, 5, 0.01))
+    for dz, dy in ((0.25, 0.6), (-0.3, 0.3), (0.05, -0.5)):
+        m.add('spar', rod((27.6, 10.7, 0), (29.6, 10.9 + dy, dz), 0.1, 4, 0.01))
+    m.add('spar', rod((23.5, 9.3, 0), (26.5, 5.8, 0.6), 0.16, 6, 0.08))
+    # figurehead: a skull at the stem
+    m.add('bone', sphere(0.9, 10, 6).move(16.4, 6.4, 0))
+    for zz in (-0.35, 0.35):
+        m.add('glow', sphere(0.22, 6, 4).move(17.15, 6.6, zz))
+    # a few slack stays, broken shrouds and lines hanging from the yards
+    lines = [(fore[3], (27.0, 10.5, 0)), (main[3], fore[2]), (main[2], (-14.8, 25.5, 0)),
+             ((16.0, 24.0, -1.3), (22.0, 8.6, 0))]
+    for pts in (fore, main):
+        for zs in (-1, 1):
+            lines.append((pts[1], (pts[0][0] - 1.4, 4.6, zs * 3.6)))
+    for part, (pos, brace, droop, w, h) in PHANTOM_YARDS.items():
+        end = (yard_turn(brace, droop) @ np.array([0, 0, w / 2 + 0.4, 1]))[:3] + pos
+        lines.append((end, end + (0.3, -h * 0.8, 0.4)))
+    for a, b in lines:
+        m.add('spar', rod(a, b, 0.06, 4))
+    # tattered pennant on the staff
+    m.add('trim', quad_grid((-15.3, 26.6, 0), (-3.2, -0.6, 0), (0, 1.0, 0), 4, 1))
+    m.add('trim', quad_grid((-18.5, 26.0, 0), (3.2, 0.6, 0), (0, 1.0, 0), 4, 1))
+    return m
+
+
+def shredded_strips(width, height, bulge, r, strips=11, rows=6, keep=0.75):
+    """Square sail torn into strips hanging from a band under its yard (origin), many of them gone;
+    spans z in [-w/2, w/2], hangs in -y and bellies toward +x like sail()."""
+    band = 0.14
+    pieces = []
+    cols = [(s, s + 1.0 / strips) for s in np.arange(strips) / strips]
+    for i, (s0, s1) in enumerate(cols):
+        full = r.uniform() < keep
+        length = r.uniform(0.45, 1.0) if full else band
+        flutter = r.uniform(-0.6, 0.6)
+        gap = 0.06 / strips
+        v, uv, f = [], [], []
+        n = rows if full else 1
+        for j in range(n + 1):
+            t = length * j / n
+            foot = j == n and full
+            for s in (s0 + gap, s1 - gap):
+                y = -height * t + (r.uniform(0, 0.08) * height if foot else 0.0)
+                x = bulge * math.sin(math.pi * s) * math.sin(math.pi * min(1.0, t * 0.9 + 0.1)) + flutter * t * t
+                v.append((x, y, -width / 2 + width * s))
+                uv.append((s, 1 - t))
+        for j in range(n):
+            a = 2 * j
+            f += [(a, a + 3, a + 1), (a, a + 2, a + 3)]
+        pieces.append(Piece(v, uv, f, smooth=True))
+    front = merge(pieces)
+    return [front, front.copy().flipped()]
+
+
+def phantom_sail_model(part, seed):
+    """One of the phantom's square sails in strips, turned to follow its braced, drooping yard."""
+    pos, brace, droop, w, h = PHANTOM_YARDS[part]
+    m = Model('phantom_sail_' + part)
+    m.material('sail', 'sail_phantom.png', ks=(0.05, 0.05, 0.05), ns=8)
+    pieces = shredded_strips(w, h, 1.0, rng(seed))
+    for p in pieces:
+        p.apply(yard_turn(brace, droop))
+    m.add('sail', pieces)
+    return m
+
+
+def phantom_back_sail_model(seed):
+    """Shredded gaff sail: strips hanging straight down from the gaff that runs aft and down from its origin."""
+    m = Model('phantom_sail_back')
+    m.material('sail', 'sail_phantom.png', ks=(0.05, 0.05, 0.05), ns=8)
+    r = rng(seed)
+    strips, rows = 9, 5
+    v, uv, f = [], [], []
+    for i in range(strips):
+        if r.uniform() > 0.75:
+            continue
+        s0, s1 = (i + 0.06) / strips, (i + 0.94) / strips
+        length = (2.2 + 4.5 * (s0 + s1) / 2) * r.uniform(0.5, 1.0)
+        base = len(v)
+        for j in range(rows + 1):
+            t = j / rows
+            for s in (s0, s1):
+                y = -3.5 * s - length * t
+                v.append((-5.5 * s, y, 0.5 * math.sin(math.pi * s) * math.sin(math.pi * t * 0.8)))
+                uv.append((1 - s, 1 - t * length / 6.7))
+        for j in range(rows):
+            a = base + 2 * j
+            f += [(a, a + 1, a + 3), (a, a + 3, a + 2)]
     front = Piece(v, uv, f, smooth=True)
     m.add('sail', [front, front.copy().flipped()])
     return m
@@ -888,16 +1122,12 @@ def build_ships():
     gal_tex = dict(hull='galleon_hull.png', deck='wood_deck.png', spar='wood_dark.png', trim='galleon_trim.png')
     ph_tex = dict(hull='phantom_hull.png', deck='phantom_deck.png', spar='phantom_spar.png', trim='phantom_trim.png')
     ships['galleon'] = [galleon_hull_model('galleon_hull', gal_tex), galleon_wheel('galleon_rudder', 'wood_dark.png'),
-                        back_sail_model('galleon_sail_back', 'sail_galleon.png', seed=31)]
-    ships['phantom'] = [galleon_hull_model('phantom_hull', ph_tex, ghost=True),
-                        galleon_wheel('phantom_rudder', 'phantom_spar.png'),
-                        back_sail_model('phantom_sail_back', 'sail_phantom.png', torn=True, seed=41)]
+                        back_sail_model('galleon_sail_back', 'sail_galleon.png')]
+    ships['phantom'] = [phantom_hull_model(ph_tex), galleon_wheel('phantom_rudder', 'phantom_spar.png'),
+                        phantom_back_sail_model(seed=41)]
     for i, (part, (w, h, taper, bulge)) in enumerate(sorted(GALLEON_SAILS.items())):
-        ships['galleon'].append(square_sail_model('galleon_sail_' + part, 'sail_galleon.png', w, h, taper, bulge,
-                                                  seed=50 + i))
-        ships['phantom'].append(square_sail_model('phantom_sail_' + part, 'sail_phantom.png', w * 0.95, h, taper,
-                                                  bulge * 0.6,
-                                                  torn=True, seed=60 + i))
+        ships['galleon'].append(square_sail_model('galleon_sail_' + part, 'sail_galleon.png', w, h, taper, bulge))
+        ships['phantom'].append(phantom_sail_model(part, seed=60 + i))
     ships['frigate'] = [frigate_hull_model(), helix_model('frigate_helix_left', 1),
                         helix_model('frigate_helix_right', -1),
                         sonar_model()]
@@ -1000,6 +1230,12 @@ def check(model):
 
 
 def main():
+    offsets = dict(PART_OFFSETS.values())
+    hangs = {'phantom_sail_%s.obj' % part: yard[0] for part, yard in PHANTOM_YARDS.items()}
+    hangs['phantom_sail_back.obj'] = PHANTOM_GAFF
+    for mesh, pos in hangs.items():  # the phantom's sails must hang where its hull puts their spars
+        if offsets[mesh] != pos:
+            raise SystemExit('%s: part offset %s is not at its spar %s' % (mesh, offsets[mesh], pos))
     models = build_all()
     names = [m.name for m in models]
     dup = {n for n in names if names.count(n) > 1}

@@ -71,7 +71,7 @@ const View kPropView = {"three-quarter", {0.8f, 0.6f, 1.0f}, {0, 1, 0}};
 
 std::string MeshFile(const std::string& name) { return "data/meshes/" + name + ".obj"; }
 
-// The sailing ship: hull, wheel and five sails at their archetype offsets.
+// The galleon: hull, wheel and five sails at their archetype offsets.
 Subject SailingShip(const std::string& label, const std::string& prefix) {
   return {label,
           {{MeshFile(prefix + "_hull")},
@@ -96,7 +96,15 @@ Subject Trireme() {
 
 std::vector<Subject> MatchShips() {
   Subject galleon = SailingShip("galleon (match parts)", "galleon");
-  Subject phantom = SailingShip("phantom (match parts)", "phantom");
+  // The phantom's parts sit on its leaning masts and its stern castle's staff.
+  Subject phantom{"phantom (match parts)",
+                  {{MeshFile("phantom_hull")},
+                   {MeshFile("phantom_rudder"), {-9.3f, 10, 0}},
+                   {MeshFile("phantom_sail_back"), {-15, 23, 0}},
+                   {MeshFile("phantom_sail_mid_low"), {-1.6f, 17.5f, 1.2f}},
+                   {MeshFile("phantom_sail_mid_high"), {-2.8f, 25, 1.8f}},
+                   {MeshFile("phantom_sail_front_low"), {13.4f, 15.5f, -0.8f}},
+                   {MeshFile("phantom_sail_front_high"), {15.2f, 22, -1.2f}}}};
   Subject frigate{"frigate (match parts)",
                   {{MeshFile("frigate_hull")},
                    {MeshFile("frigate_helix_left"), {-14.6f, -1.6f, 2.2f}},
