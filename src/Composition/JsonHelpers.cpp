@@ -96,3 +96,10 @@ void WriteVec3(nlohmann::json& target, const glm::vec3& vector) {
 void WriteVec4(nlohmann::json& target, const glm::vec4& vector) {
   target = nlohmann::json{{"x", vector.x}, {"y", vector.y}, {"z", vector.z}, {"w", vector.w}};
 }
+
+const nlohmann::json& MemberOrNull(const nlohmann::json& value, const std::string& key) {
+  static const nlohmann::json null;
+  if (!value.is_object()) return null;
+  const auto found = value.find(key);
+  return found == value.end() ? null : *found;
+}

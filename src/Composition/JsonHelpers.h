@@ -34,6 +34,10 @@ void ReadVec4(const nlohmann::json& value, glm::vec4& target);
 // null, so a list key of the wrong type fails the read instead of being walked as something else.
 void RequireArrayOrNull(const nlohmann::json& value, const std::string& key);
 
+// The member of value under key, or null when value is not an object or lacks it; for readers of a
+// document they must not change (value[key] would insert the key).
+const nlohmann::json& MemberOrNull(const nlohmann::json& value, const std::string& key);
+
 // Replace target with a new object {"x", "y", "z"} (and "w") of floating-point numbers.
 void WriteVec3(nlohmann::json& target, const glm::vec3& vector);
 void WriteVec4(nlohmann::json& target, const glm::vec4& vector);

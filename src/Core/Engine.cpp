@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "Audio/AudioManager.h"
+#include "Audio/AudioSettings.h"
 #include "Composition/Scene.h"
 #include "Core/EditorLevel.h"
 #include "Core/Factory.h"
@@ -65,6 +66,7 @@ void Engine::Startup() {
   Renderer& renderer = Renderer::GetInstance();
   renderer.Initialize();
   AudioManager::GetInstance().StartUp();
+  window.SetFocusListener([](bool focused) { AudioSettings::GetInstance().OnWindowFocus(focused); });
   Factory::GetInstance().RegisterTypes();
   ResourceMgr::GetInstance().RegisterImporters();
   Scene::GetInstance().SetPreloadFunction([](const std::string& typeName, const std::string& path) {

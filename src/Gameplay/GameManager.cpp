@@ -52,14 +52,6 @@ void RemovePlayerCameras(const PlayerInfo& record, const PlayerInfo* keep = null
     renderer.RemoveCamera(*camera);
   }
 }
-
-// The value under key, or null when the object has no such key (the object is not changed).
-const nlohmann::json& Lookup(const nlohmann::json& object, const std::string& key) {
-  static const nlohmann::json missing;
-  if (!object.is_object()) return missing;
-  const auto found = object.find(key);
-  return found == object.end() ? missing : *found;
-}
 }  // namespace
 
 GameManager& GameManager::GetInstance() {
@@ -141,8 +133,8 @@ void GameManager::PublishPlayers() const {
 }
 
 void GameManager::LoadLayout(nlohmann::json& topLevel) {
-  ForEachLayoutVector(*this, [&](const std::string& key, glm::vec3& vector) { ReadVec3(Lookup(topLevel, key), vector); });
-  ReadFloat(Lookup(topLevel, kChaliceHeightKey), m_genericChaliceHeight);
+  ForEachLayoutVector(*this, [&](const std::string& key, glm::vec3& vector) { ReadVec3(MemberOrNull(topLevel, key), vector); });
+  ReadFloat(MemberOrNull(topLevel, kChaliceHeightKey), m_genericChaliceHeight);
   for (glm::vec3& point : m_chaliceLayout2) point.y = m_genericChaliceHeight;
   for (glm::vec3& point : m_chaliceLayout3) point.y = m_genericChaliceHeight;
   for (glm::vec3& point : m_chaliceLayout4) point.y = m_genericChaliceHeight;

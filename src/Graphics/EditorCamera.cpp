@@ -3,6 +3,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Composition/JsonHelpers.h"
+#include "Composition/Scene.h"
 #include "Core/InputManager.h"
 
 namespace {
@@ -39,4 +41,29 @@ void EditorCamera::Update(float dt) {
     if (pitched.y <= 0.9f && pitched.y >= -0.9f) front = pitched;
     front = Turn(front, -(dt * delta.x * turnSpeed), glm::vec3(0.0f, 1.0f, 0.0f));
   }
+}
+
+void EditorCamera::ReadSceneKeys(const nlohmann::json& topLevel) {
+  ReadVec3(MemberOrNull(topLevel, "Camera_Position"), position);
+  ReadFloat(MemberOrNull(topLevel, "Camera_TurnSpeed"), turnSpeed);
+  ReadFloat(MemberOrNull(topLevel, "Camera_MovementSpeed"), movementSpeed);
+}
+
+void EditorCamera::WriteSceneKeys(nlohmann::json& topLevel) const {
+  WriteVec3(topLevel["Camera_Position"], position);
+  topLevel["Camera_TurnSpeed"] = turnSpeed;
+  topLevel["Camera_MovementSpeed"] = movementSpeed;
+}
+
+void EditorCamera::RegisterSceneKeys(Scene& scene, const std::shared_ptr<EditorCamera>& camera) {
+  // The camera is held weakly: the renderer owns it, and a scene loaded after it went must not touch it.
+  const std::weak_ptr<EditorCamera> held = camera;
+  scene.SetKeySection(
+      "EditorCamera",
+      [held](nlohmann::json& topLevel) {
+        if (auto live = held.lock()) live->ReadSceneKeys(topLevel);
+      },
+      [held](nlohmann::json& topLevel) {
+        if (auto live = held.lock()) live->WriteSceneKeys(topLevel);
+      });
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
 #include "Graphics/Camera.h"
+
+class Scene;
 
 // The level editor's free-flying camera: W/S/A/D, Space and left Shift move it, the middle mouse button pans
 // and the right one looks around.
@@ -15,4 +21,12 @@ class EditorCamera : public Camera {
   float turnSpeed = 1.0f;
   // Flight speed in units per second.
   float movementSpeed = 1.0f;
+
+  // Reads "Camera_Position", "Camera_TurnSpeed" and "Camera_MovementSpeed" of a scene's top-level object;
+  // a missing key keeps its value.
+  void ReadSceneKeys(const nlohmann::json& topLevel);
+  // Writes the same three keys.
+  void WriteSceneKeys(nlohmann::json& topLevel) const;
+  // Makes every scene load and save the three keys of this camera.
+  static void RegisterSceneKeys(Scene& scene, const std::shared_ptr<EditorCamera>& camera);
 };

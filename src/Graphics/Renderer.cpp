@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Composition/GameObject.h"
+#include "Composition/Scene.h"
 #include "Core/Log.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/Camera.h"
@@ -32,6 +33,7 @@ void Renderer::Initialize() {
   editorCamera->turnSpeed = 1.0f;
   editorCamera->movementSpeed = 1.0f;
   cameras.push_back(editorCamera);
+  EditorCamera::RegisterSceneKeys(Scene::GetInstance(), editorCamera);
   LoadShaders();
   LoadTexture("data/textures/fog.png", fogTexture);
 }

@@ -19,14 +19,6 @@
 namespace {
 constexpr float kSkyScale = 10000.0f;
 
-// The member at key, or null when value is not an object or lacks it; the scene's document is not changed.
-const nlohmann::json& Member(const nlohmann::json& value, const char* key) {
-  static const nlohmann::json null;
-  if (!value.is_object()) return null;
-  const auto found = value.find(key);
-  return found == value.end() ? null : *found;
-}
-
 // A program that can be drawn with: loaded and linked (the registry's stand-in for a missing name is 0).
 bool Drawable(const Shader& shader) { return shader.IsValid() && shader.m_shaderProgramHandle != 0; }
 }  // namespace
@@ -74,27 +66,27 @@ void SeaAndSky::BuildSea(bool quality, const glm::vec2& lengths) {
 }
 
 void SeaAndSky::FromJson(const nlohmann::json& value) {
-  ReadVec3(Member(value, "Wave_LightPosition"), lightPosition);
-  ReadVec3(Member(value, "Wave_Ambient"), ambient);
-  ReadVec3(Member(value, "color"), diffuse);
-  ReadVec3(Member(value, "specular"), specular);
-  ReadVec3(Member(value, "target"), lightTarget);
-  ReadUnsigned(Member(value, "shininess"), shininess);
-  ReadVec3(Member(value, "Wave_Scale"), waveScale);
-  ReadUnsigned(Member(value, "Wave_Shininess"), shininess);
-  ReadVec3(Member(value, "watercolour"), waterColour);
-  ReadFloat(Member(value, "ambientStrength"), ambientStrength);
-  ReadFloat(Member(value, "diffuseStrength"), diffuseStrength);
-  ReadFloat(Member(value, "specularStrength"), specularStrength);
-  ReadVec2(Member(value, "Sea_Scale"), gridLengths);
-  ReadBool(Member(value, "Sea_Precision"), highQuality);
-  ReadFloat(Member(value, "Sea_WindSpeed"), windSpeed);
-  ReadFloat(Member(value, "Sea_Amplitude"), amplitude);
-  ReadFloat(Member(value, "exposure"), exposure);
-  ReadString(Member(value, "Sky_CubeMap"), cubeMapPrefix);
-  ReadFloat(Member(value, "reflectivity"), reflectivity);
-  ReadFloat(Member(value, "clarity"), clarity);
-  ReadFloat(Member(value, "colourness"), colourness);
+  ReadVec3(MemberOrNull(value, "Wave_LightPosition"), lightPosition);
+  ReadVec3(MemberOrNull(value, "Wave_Ambient"), ambient);
+  ReadVec3(MemberOrNull(value, "color"), diffuse);
+  ReadVec3(MemberOrNull(value, "specular"), specular);
+  ReadVec3(MemberOrNull(value, "target"), lightTarget);
+  ReadUnsigned(MemberOrNull(value, "shininess"), shininess);
+  ReadVec3(MemberOrNull(value, "Wave_Scale"), waveScale);
+  ReadUnsigned(MemberOrNull(value, "Wave_Shininess"), shininess);
+  ReadVec3(MemberOrNull(value, "watercolour"), waterColour);
+  ReadFloat(MemberOrNull(value, "ambientStrength"), ambientStrength);
+  ReadFloat(MemberOrNull(value, "diffuseStrength"), diffuseStrength);
+  ReadFloat(MemberOrNull(value, "specularStrength"), specularStrength);
+  ReadVec2(MemberOrNull(value, "Sea_Scale"), gridLengths);
+  ReadBool(MemberOrNull(value, "Sea_Precision"), highQuality);
+  ReadFloat(MemberOrNull(value, "Sea_WindSpeed"), windSpeed);
+  ReadFloat(MemberOrNull(value, "Sea_Amplitude"), amplitude);
+  ReadFloat(MemberOrNull(value, "exposure"), exposure);
+  ReadString(MemberOrNull(value, "Sky_CubeMap"), cubeMapPrefix);
+  ReadFloat(MemberOrNull(value, "reflectivity"), reflectivity);
+  ReadFloat(MemberOrNull(value, "clarity"), clarity);
+  ReadFloat(MemberOrNull(value, "colourness"), colourness);
   BuildSea(highQuality, gridLengths);
   ReloadCubeMap();
 }

@@ -80,7 +80,15 @@ bool ResourceMgr::IsSupported(const std::string& typeName, const std::string& pa
 }
 
 void ResourceMgr::PreloadFolder(const std::string& folder, const std::string& typeName) {
-  for (const std::string& path : ListFilesRecursive(folder)) LoadResource(typeName, path);
+  for (const std::string& path : ListFilesRecursive(folder)) {
+    // Resource folders also hold companion files (an OBJ's material library): those are read by their
+    // mesh's importer, not preloaded on their own.
+    if (!IsSupported(typeName, path)) {
+      Log::CoreTrace("Preload skips \"" + path + "\": no " + typeName + " importer for its extension");
+      continue;
+    }
+    LoadResource(typeName, path);
+  }
 }
 
 void ResourceMgr::PreloadSounds() {

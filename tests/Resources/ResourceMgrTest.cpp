@@ -116,7 +116,8 @@ TEST_F(ResourceMgrTest, PreloadImportsEveryFileUnderTheFolderAsItsType) {
   manager.PreloadFolder(folder.Path(), "Note");
   std::sort(calls.begin(), calls.end());
   EXPECT_EQ(calls, (std::vector<std::string>{folder.Path() + "deeper/inner.note", folder.Path() + "top.note"}));
-  EXPECT_TRUE(log.Contains("readme.txt", LogLevel::Warn));
+  EXPECT_FALSE(log.Contains("readme.txt", LogLevel::Warn)) << "a companion file is skipped quietly";
+  EXPECT_TRUE(manager.GetResource("Note", folder.Path() + "deeper/readme.txt").expired());
 }
 
 TEST_F(ResourceMgrTest, PreloadOfAMissingFolderIsReportedAndSkipped) {
