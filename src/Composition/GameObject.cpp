@@ -1,8 +1,11 @@
 #include "Composition/GameObject.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <typeinfo>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "Composition/JsonHelpers.h"
 #include "Composition/Space.h"
@@ -11,7 +14,10 @@
 #include "Core/Log.h"
 #include "Core/TypeName.h"
 #include "Physics/CollisionSystem.h"
+#include "Physics/AABBVolume.h"
+#include "Physics/ConvexPolygonVolume.h"
 #include "Physics/OBBVolume.h"
+#include "Physics/SphereVolume.h"
 #include "Physics/RigidBody/RigidBody.h"
 #include "Physics/VolumeRegistry.h"
 
@@ -131,6 +137,54 @@ void GameObject::SetBoundingVolumeRotation(const glm::vec3& newRotation) {
   const Transform* transform = GetComponent<Transform>();
   const glm::vec3 current = transform ? transform->rotation : glm::vec3(0.0f);
   RotateBoundingVolumes(newRotation - current);
+}
+
+namespace {
+// The object's mesh positions and the matrix that turns and scales them as its Transform does.
+struct FittingInput {
+  std::vector<glm::vec3> points;
+  glm::mat4 turnAndScale;
+  const Transform* transform;
+};
+
+std::optional<FittingInput> FittingInputOf(const GameObject& object) {
+  const Transform* transform = object.GetComponent<Transform>();
+  if (!transform) return std::nullopt;
+  std::optional<std::vector<glm::vec3>> points = MeshPositionsOf(object);
+  if (!points || points->empty()) return std::nullopt;
+  const glm::mat4 scaling = glm::scale(glm::mat4(1.0f), transform->scale);
+  return FittingInput{std::move(*points), transform->GetRotationMatrix() * scaling, transform};
+}
+}  // namespace
+
+void GameObject::AddAABBFromModel(int collisionGroup) {
+  const std::optional<FittingInput> input = FittingInputOf(*this);
+  if (!input) return;
+  const AABB fitted(input->points, input->turnAndScale);
+  AddBoundingVolume(std::make_shared<AABBVolume>(fitted.min, fitted.max), collisionGroup, false);
+}
+
+void GameObject::AddOBBFromModel(int collisionGroup) {
+  const std::optional<FittingInput> input = FittingInputOf(*this);
+  if (!input) return;
+  AddBoundingVolume(std::make_shared<OBBVolume>(AABB(input->points, input->turnAndScale), glm::vec3(0.0f)),
+                    collisionGroup, false);
+}
+
+void GameObject::AddSphereFromModel(int collisionGroup) {
+  const std::optional<FittingInput> input = FittingInputOf(*this);
+  if (!input) return;
+  const Sphere fitted(input->points, input->turnAndScale);
+  AddBoundingVolume(std::make_shared<SphereVolume>(fitted.center, fitted.radius), collisionGroup, false);
+}
+
+void GameObject::AddConvexPolygonFromModel(const std::string& meshName, int collisionGroup) {
+  const std::optional<FittingInput> input = FittingInputOf(*this);
+  if (!input) return;
+  const AABB fitted(input->points, input->turnAndScale);
+  auto polygon = std::make_shared<ConvexPolygonVolume>(meshName, input->transform->scale, glm::vec3(0.0f), this);
+  polygon->SetCenter(0.5f * (fitted.min + fitted.max));
+  AddBoundingVolume(polygon, collisionGroup, false);
 }
 
 void GameObject::RotateBoundingVolumes(const glm::vec3& delta) {

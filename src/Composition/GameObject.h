@@ -52,6 +52,17 @@ class GameObject : public IBase, public INameable, public ISerializable {
   // first volume files the object with the collision system, as dynamic when its body is Dynamic then.
   void AddBoundingVolume(const std::shared_ptr<BoundingVolume>& volume, int collisionGroup, bool updatable);
 
+  // The fitting adders: each fits a volume to the vertex positions of the object's model mesh turned and
+  // scaled by its Transform (not moved) and adds it, not updatable. Nothing without a Transform and a mesh.
+  // An AABB around the points.
+  void AddAABBFromModel(int collisionGroup);
+  // An OBB whose box is that AABB, with rotation (0, 0, 0).
+  void AddOBBFromModel(int collisionGroup);
+  // A sphere at the points' mean reaching the farthest point.
+  void AddSphereFromModel(int collisionGroup);
+  // A polygon from the mesh file meshName at the Transform's scale, centred on that AABB's centre.
+  void AddConvexPolygonFromModel(const std::string& meshName, int collisionGroup);
+
   // Turns every OBB volume so it keeps its offset from the object's rotation as that becomes newRotation
   // (degrees): all three axes in the level editor, only y while playing. Called before the rotation changes.
   void SetBoundingVolumeRotation(const glm::vec3& newRotation);

@@ -24,11 +24,16 @@ glm::vec3 BoundingVolume::GetOwnerTransformPosition() const {
 
 void SetMeshPositionsSource(MeshPositionsSource source) { MeshSource() = std::move(source); }
 
+std::optional<std::vector<glm::vec3>> MeshPositionsOf(const GameObject& object) {
+  if (!MeshSource()) return std::nullopt;
+  return MeshSource()(object);
+}
+
 void RecomputeBoundingVolume(BoundingVolume& volume) {
-  if (!volume.owner || !MeshSource()) return;
+  if (!volume.owner) return;
   const Transform* transform = volume.owner->GetComponent<Transform>();
   if (!transform) return;
-  const std::optional<std::vector<glm::vec3>> points = MeshSource()(*volume.owner);
+  const std::optional<std::vector<glm::vec3>> points = MeshPositionsOf(*volume.owner);
   if (!points) return;
 
   const glm::mat4 scaling = glm::scale(glm::mat4(1.0f), transform->scale);

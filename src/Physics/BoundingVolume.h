@@ -76,6 +76,9 @@ using MeshPositionsSource = std::function<std::optional<std::vector<glm::vec3>>(
 // Installs where the refit takes an object's mesh from (the model code does); none means no object has a mesh.
 void SetMeshPositionsSource(MeshPositionsSource source);
 
+// The mesh positions of object through the installed source; none without a source or a mesh.
+std::optional<std::vector<glm::vec3>> MeshPositionsOf(const GameObject& object);
+
 // Refits volume to its owner's mesh at the owner's current rotation and scale: a sphere or box fitted to
 // the turned and scaled points, a box's corners fitted to the scaled points with the owner's rotation
 // copied. Without owner, Transform or mesh, and for a polygon, nothing changes.

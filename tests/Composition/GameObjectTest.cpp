@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Composition/Transform.h"
+#include "Model/Model.h"
 #include "Physics/AABBVolume.h"
+#include "Physics/ConvexPolygonVolume.h"
 #include "Physics/OBBVolume.h"
 #include "Physics/RigidBody/RigidBody.h"
 #include "Physics/SphereVolume.h"
@@ -423,4 +425,66 @@ TEST_F(GameObjectFileTest, StructureOfReadObjects) {
     object->FromJson(value);
     c.check(*object);
   }
+}
+
+TEST_F(GameObjectTest, FittingAddersFitTheTurnedAndScaledMesh) {
+  // Stands in for the model mesh: the corners of a cube of half size 1.
+  SetMeshPositionsSource([](const GameObject& object) -> std::optional<std::vector<glm::vec3>> {
+    if (object.name == "no mesh") return std::nullopt;
+    std::vector<glm::vec3> corners;
+    for (float x : {-1.0f, 1.0f})
+      for (float y : {-1.0f, 1.0f})
+        for (float z : {-1.0f, 1.0f}) corners.push_back({x, y, z});
+    return corners;
+  });
+  const auto makeHull = [this](const char* name, bool withTransform) {
+    GameObject* hull = MakeObject(name, MakeSpace());
+    if (withTransform) {
+      auto* transform = Attach<Transform>(hull, "Transform");
+      transform->position = {100, 0, 0};  // not applied: volumes are relative to the owner
+      transform->rotation = {0, 90, 0};
+      transform->scale = {2, 1, 1};
+    }
+    return hull;
+  };
+
+  GameObject* boxed = makeHull("boxed", true);
+  boxed->AddAABBFromModel(GHOST);
+  ASSERT_EQ(boxed->boundingVolumes.size(), 1u);
+  EXPECT_EQ(boxed->boundingVolumes[0].collisionGroup, GHOST);
+  EXPECT_FALSE(boxed->boundingVolumes[0].updatable);
+  const auto& box = dynamic_cast<AABBVolume&>(*boxed->boundingVolumes[0].volume);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(box.min[axis], glm::vec3(-1, -1, -2)[axis], 1e-5f);
+    EXPECT_NEAR(box.max[axis], glm::vec3(1, 1, 2)[axis], 1e-5f);
+  }
+
+  GameObject* oriented = makeHull("oriented", true);
+  oriented->AddOBBFromModel(SOLID);
+  ASSERT_EQ(oriented->boundingVolumes.size(), 1u);
+  const auto& obb = dynamic_cast<OBBVolume&>(*oriented->boundingVolumes[0].volume);
+  EXPECT_EQ(obb.rotation, glm::vec3(0.0f));
+  EXPECT_NEAR(obb.box.max.z, 2.0f, 1e-5f);
+
+  GameObject* round = makeHull("round", true);
+  round->AddSphereFromModel(SOLID);
+  ASSERT_EQ(round->boundingVolumes.size(), 1u);
+  const auto& sphere = dynamic_cast<SphereVolume&>(*round->boundingVolumes[0].volume);
+  EXPECT_NEAR(glm::length(sphere.center), 0.0f, 1e-5f);
+  EXPECT_NEAR(sphere.radius, std::sqrt(6.0f), 1e-5f);
+
+  GameObject* hulled = makeHull("hulled", true);
+  hulled->AddConvexPolygonFromModel("data/meshes/cube.obj", FLOATER);
+  ASSERT_EQ(hulled->boundingVolumes.size(), 1u);
+  EXPECT_EQ(hulled->boundingVolumes[0].volume->owner, hulled);
+  EXPECT_EQ(hulled->boundingVolumes[0].collisionGroup, FLOATER);
+
+  GameObject* bare = makeHull("bare", false);
+  bare->AddAABBFromModel(SOLID);
+  GameObject* meshless = makeHull("no mesh", true);
+  meshless->AddSphereFromModel(SOLID);
+  EXPECT_TRUE(bare->boundingVolumes.empty()) << "no Transform, no volume";
+  EXPECT_TRUE(meshless->boundingVolumes.empty()) << "no mesh, no volume";
+
+  SetMeshPositionsSource(&Model::MeshPositionsOf);
 }
