@@ -6,17 +6,12 @@
 
 #include "Composition/Transform.h"
 #include "Resources/ResourceMgr.h"
+#include "PhysicsTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
 
 namespace {
 constexpr const char* kCube = "data/meshes/cube.obj";
-
-void ExpectNearVec(const glm::vec3& actual, const glm::vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 class ConvexPolygonVolumeTest : public ObjectModelTest {
  public:
@@ -81,9 +76,9 @@ TEST_F(ConvexPolygonVolumeTest, OwnerRotationIsAppliedOnceInTheWorld) {
   ASSERT_EQ(world.size(), unowned.GetPoints().size());
   for (size_t i = 0; i < world.size(); ++i) {
     const glm::vec3& local = unowned.GetPoints()[i];
-    ExpectNearVec(world[i], glm::vec3(10 + local.z, local.y, -local.x));
+    ExpectNear(world[i], glm::vec3(10 + local.z, local.y, -local.x));
   }
-  ExpectNearVec(polygon.GetWorldBoundingSphere().center, {10, 0, 0});
+  ExpectNear(polygon.GetWorldBoundingSphere().center, {10, 0, 0});
 }
 
 TEST_F(ConvexPolygonVolumeTest, WorldCentreIgnoresTheOwnersRotation) {
