@@ -19,6 +19,15 @@ class ConvexPolygonVolumeTest : public ObjectModelTest {
     ObjectModelTest::SetUpTestSuite();
     if (ResourceMgr::GetInstance().GetImporters().count("Mesh") == 0) ResourceMgr::GetInstance().RegisterImporters();
   }
+
+  // An object "reef" whose Transform stands it at (10, 0, 0), turned a quarter about y.
+  GameObject* MakeTurnedReef() {
+    GameObject* reef = MakeObject("reef");
+    auto* transform = Attach<Transform>(reef, "Transform");
+    transform->position = {10, 0, 0};
+    transform->rotation = {0, 90, 0};
+    return reef;
+  }
 };
 }  // namespace
 
@@ -62,10 +71,7 @@ TEST_F(ConvexPolygonVolumeTest, AMissingMeshKeepsItsNameAndHasNoPoints) {
 }
 
 TEST_F(ConvexPolygonVolumeTest, OwnerRotationIsAppliedOnceInTheWorld) {
-  GameObject* reef = MakeObject("reef");
-  auto* transform = Attach<Transform>(reef, "Transform");
-  transform->position = {10, 0, 0};
-  transform->rotation = {0, 90, 0};
+  GameObject* reef = MakeTurnedReef();
   ConvexPolygonVolume unowned(kCube, {2, 1, 1}, {0, 0, 0}, nullptr);
   std::shared_ptr<BoundingVolume> owned = unowned.CopyFor(reef);
   const auto& polygon = dynamic_cast<const ConvexPolygonVolume&>(*owned);
@@ -82,10 +88,7 @@ TEST_F(ConvexPolygonVolumeTest, OwnerRotationIsAppliedOnceInTheWorld) {
 }
 
 TEST_F(ConvexPolygonVolumeTest, WorldCentreIgnoresTheOwnersRotation) {
-  GameObject* reef = MakeObject("reef");
-  auto* transform = Attach<Transform>(reef, "Transform");
-  transform->position = {10, 0, 0};
-  transform->rotation = {0, 90, 0};
+  GameObject* reef = MakeTurnedReef();
   ConvexPolygonVolume polygon(kCube, {1, 1, 1}, {0, 1, 0}, reef);
   EXPECT_EQ(polygon.GetWorldCenter(), glm::vec3(10, 1, 0));
 }
