@@ -3,16 +3,14 @@
 #include <GL/glew.h>
 
 #include "Core/Log.h"
-
-namespace {
-std::string FaceFile(const std::string& prefix, int face) { return prefix + std::to_string(face) + ".png"; }
-}  // namespace
+#include "Model/TextureLoader.h"
+#include "Model/TightRowAlignment.h"
 
 std::vector<std::string> CubeMapFaceProblems(const CubeMapFaces& faces, const std::string& prefix) {
   std::vector<std::string> problems;
   const Image* first = nullptr;
   for (int face = 0; face < 6; ++face) {
-    const std::string file = "Cube map face \"" + FaceFile(prefix, face) + "\" ";
+    const std::string file = "Cube map face \"" + CubeMapFaceFile(prefix, face) + "\" ";
     const auto& image = faces[static_cast<std::size_t>(face)];
     if (!image) {
       problems.push_back(file + "could not be opened or decoded");
@@ -36,7 +34,7 @@ std::vector<std::string> CubeMapFaceProblems(const CubeMapFaces& faces, const st
 
 std::uint32_t LoadSkyCubeMap(const std::string& prefix) {
   CubeMapFaces faces;
-  for (int face = 0; face < 6; ++face) faces[static_cast<std::size_t>(face)] = Image::Load(FaceFile(prefix, face));
+  for (int face = 0; face < 6; ++face) faces[static_cast<std::size_t>(face)] = Image::Load(CubeMapFaceFile(prefix, face));
   const std::vector<std::string> problems = CubeMapFaceProblems(faces, prefix);
   if (!problems.empty()) {
     for (const std::string& problem : problems) Log::CoreError(problem);
@@ -46,21 +44,16 @@ std::uint32_t LoadSkyCubeMap(const std::string& prefix) {
   std::uint32_t name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_CUBE_MAP, name);
-  GLint previousAlignment = 4;
-  glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (int face = 0; face < 6; ++face) {
-    const Image& image = *faces[static_cast<std::size_t>(face)];
-    const GLenum format = image.channels == 4 ? GL_RGBA : GL_RGB;
-    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGBA8, image.width, image.height,
-                 0, format, GL_UNSIGNED_BYTE, image.pixels.data());
+  {
+    TightRowAlignment alignment;
+    for (int face = 0; face < 6; ++face) {
+      const Image& image = *faces[static_cast<std::size_t>(face)];
+      const GLenum format = image.channels == 4 ? GL_RGBA : GL_RGB;
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGBA8, image.width,
+                   image.height, 0, format, GL_UNSIGNED_BYTE, image.pixels.data());
+    }
   }
-  glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+  SetBoundCubeMapSampling();
   glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
   return name;
 }

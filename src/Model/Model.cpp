@@ -22,6 +22,27 @@
 #include "Physics/BoundingVolume.h"
 #include "Resources/ResourceMgr.h"
 
+namespace {
+// A combo offering two named values for setting; true when one was picked (setting then holds it).
+bool ChooseOneOfTwo(const char* label, GLenum& setting, GLenum first, const char* firstName, GLenum second,
+                    const char* secondName) {
+  const bool isFirst = setting == first;
+  bool picked = false;
+  if (ImGui::BeginCombo(label, isFirst ? firstName : secondName)) {
+    if (ImGui::Selectable(firstName, isFirst)) {
+      setting = first;
+      picked = true;
+    }
+    if (ImGui::Selectable(secondName, !isFirst)) {
+      setting = second;
+      picked = true;
+    }
+    ImGui::EndCombo();
+  }
+  return picked;
+}
+}  // namespace
+
 Model::~Model() {
   ReleaseBuffers();
   Renderer::GetInstance().RemoveEntry(this);
@@ -194,30 +215,10 @@ void Model::Edit() {
       }
     ImGui::EndCombo();
   }
-  const bool clockwise = settings.triangleRenderOrder == GL_CW;
-  if (ImGui::BeginCombo("Triangle direction", clockwise ? "Clockwise" : "Counter clockwise")) {
-    if (ImGui::Selectable("Clockwise", clockwise)) {
-      settings.triangleRenderOrder = GL_CW;
-      SetMesh(path, settings);
-    }
-    if (ImGui::Selectable("Counter clockwise", !clockwise)) {
-      settings.triangleRenderOrder = GL_CCW;
-      SetMesh(path, settings);
-    }
-    ImGui::EndCombo();
-  }
-  const bool filled = settings.fillmode == GL_FILL;
-  if (ImGui::BeginCombo("Render mode", filled ? "Fill" : "Lines")) {
-    if (ImGui::Selectable("Fill", filled)) {
-      settings.fillmode = GL_FILL;
-      SetMesh(path, settings);
-    }
-    if (ImGui::Selectable("Lines", !filled)) {
-      settings.fillmode = GL_LINE;
-      SetMesh(path, settings);
-    }
-    ImGui::EndCombo();
-  }
+  if (ChooseOneOfTwo("Triangle direction", settings.triangleRenderOrder, GL_CW, "Clockwise", GL_CCW,
+                     "Counter clockwise"))
+    SetMesh(path, settings);
+  if (ChooseOneOfTwo("Render mode", settings.fillmode, GL_FILL, "Fill", GL_LINE, "Lines")) SetMesh(path, settings);
   glm::vec4 colour = settings.colour;
   if (ImGui::InputFloat4("Color", &colour.x, "%.3f")) {
     settings.colour = colour;

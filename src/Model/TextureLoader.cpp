@@ -4,24 +4,9 @@
 
 #include "Core/Log.h"
 #include "Model/Image.h"
+#include "Model/TightRowAlignment.h"
 
 namespace {
-// Decoded rows are tightly packed; GL's default row alignment of 4 would shear 1- and 3-channel images
-// of odd widths and read past the end of the pixels.
-class TightRowAlignment {
- public:
-  TightRowAlignment() {
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &m_previous);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  }
-  ~TightRowAlignment() { glPixelStorei(GL_UNPACK_ALIGNMENT, m_previous); }
-  TightRowAlignment(const TightRowAlignment&) = delete;
-  TightRowAlignment& operator=(const TightRowAlignment&) = delete;
-
- private:
-  GLint m_previous = 4;
-};
-
 GLenum FormatOf(int channels) {
   switch (channels) {
     case 1: return GL_RED;
@@ -66,14 +51,10 @@ void LoadTexture(const std::string& fileName, std::uint32_t& name) {
 void LoadCubemap(const std::string& prefix, std::uint32_t& name) {
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_CUBE_MAP, name);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+  SetBoundCubeMapSampling();
   TightRowAlignment alignment;
   for (int face = 0; face < 6; ++face) {
-    const std::string fileName = prefix + std::to_string(face) + ".png";
+    const std::string fileName = CubeMapFaceFile(prefix, face);
     const auto image = Image::Load(fileName);
     if (!image) {
       Log::CoreError("Cube map face \"" + fileName + "\" could not be opened or decoded");
@@ -86,4 +67,14 @@ void LoadCubemap(const std::string& prefix, std::uint32_t& name) {
     glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA, rgba.width, rgba.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, rgba.pixels.data());
   }
+}
+
+std::string CubeMapFaceFile(const std::string& prefix, int face) { return prefix + std::to_string(face) + ".png"; }
+
+void SetBoundCubeMapSampling() {
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
 }

@@ -8,9 +8,7 @@ AABBVolume::AABBVolume(const glm::vec3& boxMin, const glm::vec3& boxMax)
     : AABB(boxMin, boxMax), BoundingVolume(VolumeKind::AABB) {}
 
 std::shared_ptr<BoundingVolume> AABBVolume::CopyFor(GameObject* newOwner) const {
-  auto copy = std::make_shared<AABBVolume>(*this);
-  copy->owner = newOwner;
-  return copy;
+  return CopyOwnedBy(*this, newOwner);
 }
 
 void AABBVolume::FromJson(nlohmann::json& value) {

@@ -60,6 +60,15 @@ class BoundingVolume : public ISerializable {
   GameObject* owner = nullptr;
   // Used by the debug drawing and the editor only; never saved.
   glm::vec4 debugColour = kDefaultVolumeColour;
+
+ protected:
+  // A copy of volume, of its own class, owned by newOwner: what each class's CopyFor returns.
+  template <class Volume>
+  static std::shared_ptr<BoundingVolume> CopyOwnedBy(const Volume& volume, GameObject* newOwner) {
+    auto copy = std::make_shared<Volume>(volume);
+    copy->owner = newOwner;
+    return copy;
+  }
 };
 
 // One collision volume of an object, with how it is refitted and answered.

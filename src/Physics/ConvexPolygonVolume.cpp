@@ -27,9 +27,7 @@ void ConvexPolygonVolume::SetMesh(const std::string& meshName) {
 
 std::shared_ptr<BoundingVolume> ConvexPolygonVolume::CopyFor(GameObject* newOwner) const {
   // The points are kept without the owner's rotation, so the copy needs no rebuild for its new owner.
-  auto copy = std::make_shared<ConvexPolygonVolume>(*this);
-  copy->owner = newOwner;
-  return copy;
+  return CopyOwnedBy(*this, newOwner);
 }
 
 glm::mat4 ConvexPolygonVolume::GetOwnerRotationMatrix() const {

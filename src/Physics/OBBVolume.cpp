@@ -8,9 +8,7 @@ OBBVolume::OBBVolume(const AABB& unrotatedBox, const glm::vec3& eulerDegrees)
     : OBB(unrotatedBox, eulerDegrees), BoundingVolume(VolumeKind::OBB) {}
 
 std::shared_ptr<BoundingVolume> OBBVolume::CopyFor(GameObject* newOwner) const {
-  auto copy = std::make_shared<OBBVolume>(*this);
-  copy->owner = newOwner;
-  return copy;
+  return CopyOwnedBy(*this, newOwner);
 }
 
 void OBBVolume::FromJson(nlohmann::json& value) {

@@ -8,9 +8,7 @@ SphereVolume::SphereVolume(const glm::vec3& sphereCenter, float sphereRadius)
     : Sphere(sphereCenter, sphereRadius), BoundingVolume(VolumeKind::Sphere) {}
 
 std::shared_ptr<BoundingVolume> SphereVolume::CopyFor(GameObject* newOwner) const {
-  auto copy = std::make_shared<SphereVolume>(*this);
-  copy->owner = newOwner;
-  return copy;
+  return CopyOwnedBy(*this, newOwner);
 }
 
 void SphereVolume::FromJson(nlohmann::json& value) {

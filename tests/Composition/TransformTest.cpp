@@ -8,6 +8,7 @@
 #include "Physics/OBBVolume.h"
 #include "Physics/RigidBody/RigidBody.h"
 #include "support/ObjectModelFixture.h"
+#include "support/VectorExpect.h"
 
 namespace {
 // Stands in for the steered ship's movement component, which only matters here by its name.
@@ -15,12 +16,6 @@ struct BoatMovementStandIn : IComp {
   void FromJson(nlohmann::json&) override {}
   void ToJson(nlohmann::json&) override {}
 };
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 class TransformTest : public ObjectModelTest {
  public:

@@ -10,6 +10,7 @@
 #include "Graphics/Camera.h"
 #include "Graphics/LifeBarGeometry.h"
 #include "support/ObjectModelFixture.h"
+#include "support/VectorExpect.h"
 
 namespace {
 // A ship's life bar as the billboards read it.
@@ -17,12 +18,6 @@ struct FakeLifeBar : DataComp, LifeBarGeometry {
   float BarSize() const override { return 0.2f; }
   float BarWidth() const override { return 20.0f; }
 };
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 class BillboardTest : public ObjectModelTest {
  protected:

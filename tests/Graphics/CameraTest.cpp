@@ -10,6 +10,7 @@
 
 #include "Core/InputManager.h"
 #include "Graphics/EditorCamera.h"
+#include "support/VectorExpect.h"
 
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
@@ -18,12 +19,6 @@ class NoPads final : public IGamepadSource {
  public:
   bool Read(int, GamepadReading&) override { return false; }
 };
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 float AngleDegrees(const glm::vec3& a, const glm::vec3& b) {
   const float cosine = glm::dot(glm::normalize(a), glm::normalize(b));

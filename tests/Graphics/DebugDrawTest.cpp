@@ -18,6 +18,7 @@
 #include "Physics/Sphere.h"
 #include "Physics/Triangle.h"
 #include "support/FrameCapture.h"
+#include "support/PixelCompare.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 
@@ -172,7 +173,6 @@ class DebugDrawRenderTest : public GlTest {
   std::unique_ptr<FrameCapture> capture;
   EffectView camera;
 };
-using Rgba = std::array<std::uint8_t, 4>;
 }  // namespace
 
 TEST_F(DebugDrawRenderTest, ItemsAreDrawnInTheirOwnViewportsAndTheQueueEmpties) {

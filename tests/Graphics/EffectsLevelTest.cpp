@@ -2,10 +2,10 @@
 #include "Model/Image.h"
 #include "support/EffectsLevel.h"
 #include "support/FrameCapture.h"
+#include "support/PixelCompare.h"
 #include "support/RendererFixture.h"
 
 namespace {
-using Rgba = std::array<std::uint8_t, 4>;
 
 class EffectsLevelTest : public RendererTest {
  protected:

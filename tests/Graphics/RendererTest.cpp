@@ -7,25 +7,14 @@
 #include "Graphics/Billboard.h"
 #include "Graphics/EditorCamera.h"
 #include "support/FrameCapture.h"
+#include "support/PixelCompare.h"
 #include "support/LogCapture.h"
 #include "support/RendererFixture.h"
 #include "support/ScratchFolder.h"
 
 namespace {
-using Rgba = std::array<std::uint8_t, 4>;
-
 constexpr float kBackground[3] = {0.2f, 0.0f, 0.2f};
 const Rgba kBackgroundPixel = {51, 0, 51, 255};
-
-bool Near(const Rgba& actual, const Rgba& expected, int tolerance = 3) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) return false;
-  return true;
-}
-
-std::string Describe(const Rgba& pixel) {
-  return "(" + std::to_string(pixel[0]) + ", " + std::to_string(pixel[1]) + ", " + std::to_string(pixel[2]) + ")";
-}
 
 class RendererSceneTest : public RendererTest {
  protected:

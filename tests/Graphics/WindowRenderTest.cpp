@@ -3,22 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "support/FrameCapture.h"
+#include "support/PixelCompare.h"
 #include "support/RendererFixture.h"
 
 namespace {
-using Rgba = std::array<std::uint8_t, 4>;
-
 const Rgba kBackgroundPixel = {0, 0, 0, 255};
-
-bool Near(const Rgba& actual, const Rgba& expected, int tolerance = 3) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) return false;
-  return true;
-}
-
-std::string Describe(const Rgba& pixel) {
-  return "(" + std::to_string(pixel[0]) + ", " + std::to_string(pixel[1]) + ", " + std::to_string(pixel[2]) + ")";
-}
 
 // Four far-apart cubes of distinct colours, each with a camera of its own looking straight at it.
 class WindowRenderTest : public RendererTest {

@@ -21,16 +21,6 @@ class ModelTest : public RendererTest {
     Factory::GetInstance().Register<ParentingMarker>("IAmOkayWithParenting");
   }
 
-  static RenderSettings Settings(const std::string& program, const glm::vec4& colour) {
-    RenderSettings settings;
-    settings.shaderName = program;
-    settings.faceRenderMode = GL_FRONT_AND_BACK;
-    settings.triangleRenderOrder = GL_CCW;
-    settings.fillmode = GL_FILL;
-    settings.colour = colour;
-    return settings;
-  }
-
   static std::vector<std::string> ListedOwners() {
     std::vector<std::string> names;
     for (const RenderEntry& entry : Renderer::GetInstance().renderList)
@@ -43,7 +33,7 @@ class ModelTest : public RendererTest {
 TEST_F(ModelTest, SetMeshAddsAMissingTransformAtTheOrigin) {
   GameObject* bare = MakeObject("Bare", MakeSpace());
   auto* model = Attach<Model>(bare, "Model");
-  model->SetMesh("data/meshes/cube.obj", Settings("simple", {1, 0, 0, 1}));
+  model->SetMesh("data/meshes/cube.obj", FilledSettings("simple", {1, 0, 0, 1}));
   const auto* transform = bare->GetComponent<Transform>();
   ASSERT_NE(transform, nullptr);
   EXPECT_EQ(transform->position, glm::vec3(0.0f));
@@ -58,7 +48,7 @@ TEST_F(ModelTest, SetMeshAddsAMissingTransformAtTheOrigin) {
 TEST_F(ModelTest, RenderListKeepsOneEntryPerModelInMeshOrder) {
   Model* first = MakeModel("First", "data/meshes/cube.obj", "simple", {1, 0, 0, 1}, {0, 0, 0});
   Model* second = MakeModel("Second", "data/meshes/cube.obj", "light", {0, 1, 0, 1}, {0, 0, 0});
-  first->SetMesh("data/meshes/plane.obj", Settings("uniform_color", {0, 0, 1, 1}));
+  first->SetMesh("data/meshes/plane.obj", FilledSettings("uniform_color", {0, 0, 1, 1}));
   EXPECT_EQ(ListedOwners(), (std::vector<std::string>{"First", "Second"}));
   const RenderEntry* entry = Renderer::GetInstance().FindEntry(first);
   ASSERT_NE(entry, nullptr);
@@ -66,7 +56,7 @@ TEST_F(ModelTest, RenderListKeepsOneEntryPerModelInMeshOrder) {
   EXPECT_EQ(entry->settings.colour, glm::vec4(0, 0, 1, 1));
 
   // Two models of one file share the mesh and hold their own buffers.
-  second->SetMesh("data/meshes/plane.obj", Settings("simple", {1, 1, 1, 1}));
+  second->SetMesh("data/meshes/plane.obj", FilledSettings("simple", {1, 1, 1, 1}));
   EXPECT_EQ(first->mesh, second->mesh);
   ASSERT_EQ(first->buffers.size(), 1u);
   ASSERT_EQ(second->buffers.size(), 1u);
@@ -83,7 +73,7 @@ TEST_F(ModelTest, RenderListKeepsOneEntryPerModelInMeshOrder) {
 TEST_F(ModelTest, MissingMeshIsReportedOnceAndDrawsNothing) {
   Model* model = MakeModel("Good", "data/meshes/cube.obj", "simple", {1, 0, 0, 1}, {0, 0, 0});
   LogCapture log;
-  model->SetMesh("data/meshes/no_such_mesh.obj", Settings("simple", {1, 0, 0, 1}));
+  model->SetMesh("data/meshes/no_such_mesh.obj", FilledSettings("simple", {1, 0, 0, 1}));
   Model* other = MakeModel("Other", "data/meshes/no_such_mesh.obj", "simple", {1, 0, 0, 1}, {0, 0, 0});
   EXPECT_EQ(model->mesh, nullptr);
   EXPECT_TRUE(model->buffers.empty());
@@ -207,7 +197,7 @@ TEST_F(ModelTest, BillboardMatricesReplaceTheTransform) {
 TEST_F(ModelTest, SkyboxWithoutAMeshDrawsNothingAndLeavesTheState) {
   GameObject* sky = MakeObject("Sky", MakeSpace());
   auto* model = Attach<Model>(sky, "Model");
-  model->SetMesh("data/meshes/missing_cube.obj", Settings("cubemap", {1, 0, 1, 1}));
+  model->SetMesh("data/meshes/missing_cube.obj", FilledSettings("cubemap", {1, 0, 1, 1}));
   Camera camera;
   camera.UpdateMatrices(0.0f);
   glEnable(GL_CULL_FACE);

@@ -9,15 +9,10 @@
 #include "Physics/ConvexPolygonVolume.h"
 #include "Physics/OBBVolume.h"
 #include "Physics/SphereVolume.h"
+#include "PhysicsTestSupport.h"
 #include "support/ObjectModelFixture.h"
 
 namespace {
-void ExpectNearVec(const glm::vec3& actual, const glm::vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
-
 // Objects named "hull" have this mesh; every other object has no model.
 class RecomputeTest : public ObjectModelTest {
  public:
@@ -51,22 +46,22 @@ TEST_F(RecomputeTest, FitsEachKindToTheOwnersMesh) {
   SphereVolume sphere;
   sphere.owner = hull;
   RecomputeBoundingVolume(sphere);
-  ExpectNearVec(sphere.center, {0.25f, 0.25f, -3.0f});
+  ExpectNear(sphere.center, {0.25f, 0.25f, -3.0f});
   EXPECT_NEAR(sphere.radius, 3.0207615f, 1e-5f);
 
   AABBVolume box;
   box.owner = hull;
   RecomputeBoundingVolume(box);
-  ExpectNearVec(box.min, {0, 0, -6});
-  ExpectNearVec(box.max, {1, 1, -2});
+  ExpectNear(box.min, {0, 0, -6});
+  ExpectNear(box.max, {1, 1, -2});
 
   // The oriented box is fitted unturned and takes the object's rotation instead.
   OBBVolume oriented;
   oriented.owner = hull;
   RecomputeBoundingVolume(oriented);
-  ExpectNearVec(oriented.box.min, {2, 0, 0});
-  ExpectNearVec(oriented.box.max, {6, 1, 1});
-  ExpectNearVec(oriented.rotation, {0, 90, 0});
+  ExpectNear(oriented.box.min, {2, 0, 0});
+  ExpectNear(oriented.box.max, {6, 1, 1});
+  ExpectNear(oriented.rotation, {0, 90, 0});
 }
 
 TEST_F(RecomputeTest, LeavesVolumesWithoutMeshOrOwnerAlone) {

@@ -54,6 +54,18 @@ void Check(bool touching, const Outputs& out, const Expect& expect) {
   if (expect.checkPoint) ExpectNear(out.point, expect.point);
 }
 
+// The outputs of a plane test that gave side: all untouched unless it touched, else normal, point and depth.
+void CheckPlaneOutputs(PlaneSide side, const Outputs& out, const glm::vec3& normal, const glm::vec3& point,
+                       float depth) {
+  if (side != PlaneSide::Touching) {
+    EXPECT_TRUE(out.Untouched());
+    return;
+  }
+  ExpectNear(out.normalA, normal);
+  ExpectNear(out.point, point);
+  EXPECT_NEAR(out.depth, depth, 1e-5f);
+}
+
 class CollisionTests : public ::testing::Test {
  protected:
   void SetUp() override { ResetDegenerateInputReports(); }
@@ -115,13 +127,7 @@ TEST_F(CollisionTests, PlaneVsSphere) {
     Outputs out;
     const PlaneSide side = PlaneVsSphere(kGround, Sphere(c.center, c.radius), &out.normalA, &out.point, &out.depth);
     ASSERT_EQ(side, c.side);
-    if (side != PlaneSide::Touching) {
-      EXPECT_TRUE(out.Untouched());
-      continue;
-    }
-    ExpectNear(out.normalA, c.normal);
-    ExpectNear(out.point, c.point);
-    EXPECT_NEAR(out.depth, c.depth, 1e-5f);
+    CheckPlaneOutputs(side, out, c.normal, c.point, c.depth);
   }
 }
 
@@ -161,13 +167,7 @@ TEST_F(CollisionTests, PlaneVsAABB) {
     const Placed<AABB> box(c.box, c.ownerPosition);
     const PlaneSide side = PlaneVsAABB(kGround, box, &out.normalA, &out.point, &out.depth);
     ASSERT_EQ(side, c.side);
-    if (side != PlaneSide::Touching) {
-      EXPECT_TRUE(out.Untouched());
-      continue;
-    }
-    ExpectNear(out.normalA, c.normal);
-    ExpectNear(out.point, c.point);
-    EXPECT_NEAR(out.depth, c.depth, 1e-5f);
+    CheckPlaneOutputs(side, out, c.normal, c.point, c.depth);
   }
 }
 

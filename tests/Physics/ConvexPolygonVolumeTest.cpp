@@ -6,23 +6,27 @@
 
 #include "Composition/Transform.h"
 #include "Resources/ResourceMgr.h"
+#include "PhysicsTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
 
 namespace {
 constexpr const char* kCube = "data/meshes/cube.obj";
 
-void ExpectNearVec(const glm::vec3& actual, const glm::vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
-
 class ConvexPolygonVolumeTest : public ObjectModelTest {
  public:
   static void SetUpTestSuite() {
     ObjectModelTest::SetUpTestSuite();
     if (ResourceMgr::GetInstance().GetImporters().count("Mesh") == 0) ResourceMgr::GetInstance().RegisterImporters();
+  }
+
+  // An object "reef" whose Transform stands it at (10, 0, 0), turned a quarter about y.
+  GameObject* MakeTurnedReef() {
+    GameObject* reef = MakeObject("reef");
+    auto* transform = Attach<Transform>(reef, "Transform");
+    transform->position = {10, 0, 0};
+    transform->rotation = {0, 90, 0};
+    return reef;
   }
 };
 }  // namespace
@@ -67,10 +71,7 @@ TEST_F(ConvexPolygonVolumeTest, AMissingMeshKeepsItsNameAndHasNoPoints) {
 }
 
 TEST_F(ConvexPolygonVolumeTest, OwnerRotationIsAppliedOnceInTheWorld) {
-  GameObject* reef = MakeObject("reef");
-  auto* transform = Attach<Transform>(reef, "Transform");
-  transform->position = {10, 0, 0};
-  transform->rotation = {0, 90, 0};
+  GameObject* reef = MakeTurnedReef();
   ConvexPolygonVolume unowned(kCube, {2, 1, 1}, {0, 0, 0}, nullptr);
   std::shared_ptr<BoundingVolume> owned = unowned.CopyFor(reef);
   const auto& polygon = dynamic_cast<const ConvexPolygonVolume&>(*owned);
@@ -81,16 +82,13 @@ TEST_F(ConvexPolygonVolumeTest, OwnerRotationIsAppliedOnceInTheWorld) {
   ASSERT_EQ(world.size(), unowned.GetPoints().size());
   for (size_t i = 0; i < world.size(); ++i) {
     const glm::vec3& local = unowned.GetPoints()[i];
-    ExpectNearVec(world[i], glm::vec3(10 + local.z, local.y, -local.x));
+    ExpectNear(world[i], glm::vec3(10 + local.z, local.y, -local.x));
   }
-  ExpectNearVec(polygon.GetWorldBoundingSphere().center, {10, 0, 0});
+  ExpectNear(polygon.GetWorldBoundingSphere().center, {10, 0, 0});
 }
 
 TEST_F(ConvexPolygonVolumeTest, WorldCentreIgnoresTheOwnersRotation) {
-  GameObject* reef = MakeObject("reef");
-  auto* transform = Attach<Transform>(reef, "Transform");
-  transform->position = {10, 0, 0};
-  transform->rotation = {0, 90, 0};
+  GameObject* reef = MakeTurnedReef();
   ConvexPolygonVolume polygon(kCube, {1, 1, 1}, {0, 1, 0}, reef);
   EXPECT_EQ(polygon.GetWorldCenter(), glm::vec3(10, 1, 0));
 }

@@ -12,10 +12,10 @@
 #include "Model/TextureLoader.h"
 #include "Resources/TResourceImporter.h"
 #include "support/FrameCapture.h"
+#include "support/PixelCompare.h"
 #include "support/GlContext.h"
 
 namespace {
-using Rgba = std::array<std::uint8_t, 4>;
 
 class ShaderDrawTest : public GlTest {
  protected:

@@ -59,14 +59,19 @@ class RendererTest : public ObjectModelTest {
     transform->position = position;
     transform->scale = scale;
     auto* model = Attach<Model>(object, "Model");
+    model->SetMesh(mesh, FilledSettings(program, colour));
+    return model;
+  }
+
+  // Settings that draw both faces of counter-clockwise triangles filled, with program in colour.
+  static RenderSettings FilledSettings(const std::string& program, const glm::vec4& colour) {
     RenderSettings settings;
     settings.shaderName = program;
     settings.faceRenderMode = GL_FRONT_AND_BACK;
     settings.triangleRenderOrder = GL_CCW;
     settings.fillmode = GL_FILL;
     settings.colour = colour;
-    model->SetMesh(mesh, settings);
-    return model;
+    return settings;
   }
 
   // A camera at position looking at target, listed with the Renderer so that frames update it.
