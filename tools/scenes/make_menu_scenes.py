@@ -69,6 +69,8 @@ def main_menu():
         ("Galleon", "galleon_with_sails.obj", (-165, 0, 218), 0.15, 100),
         ("PhantomGalleon", "phantom_with_sails.obj", (-90, 0, 290), 0.15, 70),
         ("Junk", "junk_with_sails.obj", (-60, 0, 160), 0.15, 120),
+        ("Frigate", "frigate.obj", (-200, 0, 262), 2.0, 125),
+        ("Trirreme", "our_trirreme.obj", (-185, 0, 174), 0.016, 70),
     ]
     for name, mesh, pos, scale, yaw in ships:
         objects.append(game_object(name, mesh, pos, (0, yaw, 0), (scale, scale, scale)))
