@@ -29,13 +29,13 @@ TEST(EngineTest, StartsIntoTheMainMenuDrawsFramesAndShutsDownWhenTheWindowIsAske
   EXPECT_EQ(GameStateManager::GetInstance().GetCurrent()->name, "MainMenu.json");
   EXPECT_TRUE(Window::GetInstance().IsFullscreen());
 
-  // The main menu through the first menu camera: its golden title above the middle, the sea below.
+  // The main menu through the first menu camera: the title board's golden lettering at the top, the sea below.
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Engine::RenderFrame();
   FrameCapture capture(1920, 1080);
   capture.ReadWindow();
-  const auto title = capture.Pixel(960, 744);
+  const auto title = capture.Pixel(967, 929);
   EXPECT_GT(title[0], 60);
   EXPECT_GT(title[0], title[2] + 30);
   const auto sea = capture.Pixel(960, 150);
