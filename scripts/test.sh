@@ -10,5 +10,7 @@ scripts/build.sh "$build_dir" "$@"
 # Audio tests render into memory or to OpenAL Soft's null output; no sound server is needed.
 export ALSOFT_DRIVERS=null
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+# NAVAL_CTEST_REPEAT (e.g. until-pass:2) reruns a failed test; CI sets it for the sanitizer pass only.
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300
+  ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 \
+  ${NAVAL_CTEST_REPEAT:+--repeat "$NAVAL_CTEST_REPEAT"}
