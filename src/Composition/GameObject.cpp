@@ -112,7 +112,7 @@ bool GameObject::AddComponent(IComp* component) {
 
 bool GameObject::HasComponentNamed(const std::string& typeName) const {
   for (const IComp* present : components)
-    if (GetCleanTypeName(typeid(*present)) == typeName) return true;
+    if (present && GetCleanTypeName(typeid(*present)) == typeName) return true;
   return false;
 }
 

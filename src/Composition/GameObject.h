@@ -43,7 +43,8 @@ class GameObject : public IBase, public INameable, public ISerializable {
   // The first component that is a T, null when none.
   template <typename T>
   T* GetComponent() const;
-  // True when a component of the given clean type name is attached.
+  // True when a component of the given clean type name is attached; lets code ask for components of other
+  // subsystems ("BoatMovement", "IAmOkayWithParenting") without depending on their classes.
   bool HasComponentNamed(const std::string& typeName) const;
   // Destroys component through its type's creator and takes it off the list; unknown pointers are ignored.
   void RemoveComponent(IComp* component);

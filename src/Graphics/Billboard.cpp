@@ -6,7 +6,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "Composition/ComponentLookup.h"
 #include "Composition/GameObject.h"
 #include "Composition/JsonHelpers.h"
 #include "Composition/Transform.h"
@@ -44,7 +43,7 @@ void Billboard::FaceCamera(const Camera& camera) {
   const LifeBarGeometry* lifeBar = LifeBarOf(*owner);
   glm::vec3 position = transform->position;
   if (lifeBar) position.z += owner->name == "LifeBarCurrent" ? lifeBar->BarSize() : -lifeBar->BarSize();
-  if (FindComponentByTypeName(*owner, "IAmOkayWithParenting"))
+  if (owner->HasComponentNamed("IAmOkayWithParenting"))
     for (const GameObject* ancestor = owner->parent; ancestor; ancestor = ancestor->parent)
       if (const Transform* ancestorTransform = ancestor->GetComponent<Transform>())
         position += ancestorTransform->position;

@@ -8,7 +8,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "Composition/ComponentLookup.h"
 #include "Composition/GameObject.h"
 #include "Composition/JsonHelpers.h"
 #include "Composition/Transform.h"
@@ -95,7 +94,7 @@ glm::mat4 Model::ModelToWorld() const {
   const Transform* transform = owner->GetComponent<Transform>();
   if (!transform) return glm::mat4(1.0f);
   glm::mat4 matrix = transform->GetModelMatrix();
-  if (FindComponentByTypeName(*owner, "IAmOkayWithParenting")) {
+  if (owner->HasComponentNamed("IAmOkayWithParenting")) {
     // Ancestors move and turn the child; their scale is left out so that it keeps its own size.
     for (const GameObject* ancestor = owner->parent; ancestor; ancestor = ancestor->parent) {
       const Transform* ancestorTransform = ancestor->GetComponent<Transform>();
