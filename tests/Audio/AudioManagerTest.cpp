@@ -10,7 +10,7 @@
 #include "Audio/Sound.h"
 #include "Resources/ResourceMgr.h"
 #include "support/LoopbackAudio.h"
-#include "support/TempDir.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class AudioManagerTest : public ::testing::Test {
     return m_loopback.RenderFrames(seconds, [this] { m_manager.Update(); });
   }
 
-  TempDir m_dir;
+  ScratchFolder m_dir;
   LoopbackAudio m_loopback;
   AudioManager& m_manager = AudioManager::GetInstance();
   std::shared_ptr<AudioSound> m_tone;
@@ -205,7 +205,7 @@ TEST_F(AudioManagerTest, LoadSoundCachesByPathAndCapsDistinctSounds) {
 }
 
 TEST(AudioManagerWithoutSystem, LoadsNoSound) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(LoopbackAudio::WriteSine(dir.File("tone.wav"), 440.0, 0.1));
   if (ResourceMgr::GetInstance().GetImporters().count("Sound") == 0) ResourceMgr::GetInstance().RegisterImporters();
   EXPECT_EQ(AudioManager::GetInstance().LoadSound(dir.File("tone.wav")), nullptr);
@@ -227,7 +227,7 @@ TEST_F(AudioManagerTest, AfterShutdownEverythingIsInert) {
 }
 
 TEST(AudioManagerWithoutDevice, KeepsTheSameBookkeeping) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(LoopbackAudio::WriteSine(dir.File("blip.wav"), 880.0, 0.05));
   double now = 0.0;
   AudioSystem::Output none;

@@ -9,7 +9,7 @@
 
 #include "support/LogCapture.h"
 #include "support/LoopbackAudio.h"
-#include "support/TempDir.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class AudioSystemTest : public ::testing::Test {
     return crossings / 2.0 / (static_cast<double>(samples.size() / 2) / LoopbackAudio::kSampleRate);
   }
 
-  TempDir m_dir;
+  ScratchFolder m_dir;
   LoopbackAudio m_loopback;  // outlives the system
   AudioSystem m_system;
   std::shared_ptr<AudioSound> m_tone;
@@ -301,7 +301,7 @@ namespace {
 // The default device is OpenAL Soft's null output under the test script, and none at all without a sound
 // server: either way a sound plays for its length in real time and then ends.
 TEST(AudioSystemDefaultDevice, PlaysInRealTimeWithOrWithoutOutput) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(LoopbackAudio::WriteSine(dir.File("blip.wav"), 880.0, 0.05));
   AudioSystem system;
   ASSERT_TRUE(system.Init(8));

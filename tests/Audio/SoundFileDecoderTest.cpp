@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "support/LoopbackAudio.h"
-#include "support/TempDir.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ double Peak(const std::vector<int16_t>& samples, int channels, int channel) {
 }
 
 TEST(SoundFileDecoderTest, DecodesWavWithTheChannelsAsked) {
-  TempDir dir;
+  ScratchFolder dir;
   const std::string path = dir.File("left.wav");
   ASSERT_TRUE(LoopbackAudio::WriteSine(path, 440.0, 0.5, 2, 0.8, 22050));
   struct Case {
@@ -44,7 +44,7 @@ TEST(SoundFileDecoderTest, DecodesWavWithTheChannelsAsked) {
 }
 
 TEST(SoundFileDecoderTest, DecodesMp3) {
-  TempDir dir;
+  ScratchFolder dir;
   const std::string path = dir.File("tone.mp3");
   SF_INFO info{};
   info.samplerate = 44100;
@@ -66,7 +66,7 @@ TEST(SoundFileDecoderTest, DecodesMp3) {
 }
 
 TEST(SoundFileDecoderTest, RefusesFilesWithoutAudio) {
-  TempDir dir;
+  ScratchFolder dir;
   {
     std::ofstream text(dir.File("notes.wav"));
     text << "not a sound";

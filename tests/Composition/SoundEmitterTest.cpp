@@ -356,7 +356,7 @@ TEST_F(SoundEmitterTest, EditorPanelAddsTheChosenEffect) {
 
 // Without an output device the game's audio still runs: emitters play, and their sounds end on time.
 TEST(SoundEmitterWithoutDevice, PlaysAndKeepsItsBookkeeping) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(LoopbackAudio::WriteSine(dir.File("blip.wav"), 880.0, 0.05));
   if (ResourceMgr::GetInstance().GetImporters().count("Sound") == 0) ResourceMgr::GetInstance().RegisterImporters();
   double now = 0.0;

@@ -11,7 +11,7 @@
 #include "Resources/ResourceMgr.h"
 #include "support/LoopbackAudio.h"
 #include "support/ObjectModelFixture.h"
-#include "support/TempDir.h"
+#include "support/ScratchFolder.h"
 
 // The audio manager on a loopback device with the game's importers, three sound files, and objects that carry
 // emitters. Leaves the volumes, mute flags and manager as it found them.
@@ -53,7 +53,7 @@ class EmitterAudioTest : public ObjectModelTest {
   }
   std::string File(const std::string& name) const { return m_dir.File(name); }
 
-  TempDir m_dir;
+  ScratchFolder m_dir;
   LoopbackAudio m_loopback;
   AudioManager& m_manager = AudioManager::GetInstance();
   AudioSettings& m_settings = AudioSettings::GetInstance();

@@ -26,6 +26,8 @@ class ScratchFolder {
 
   // The folder's path with a trailing slash, as resource folders are spelt.
   std::string Path() const { return m_path.string() + "/"; }
+  // The full path of a file name inside the folder.
+  std::string File(const std::string& name) const { return (m_path / name).string(); }
   // Writes text into the file at relative (making its folders) and returns the file's full path.
   std::string Write(const std::string& relative, const std::string& text) const {
     const auto file = m_path / relative;
