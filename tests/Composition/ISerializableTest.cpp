@@ -1,7 +1,6 @@
 #include "Composition/ISerializable.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "Composition/JsonHelpers.h"
 #include "Core/TypeName.h"
 #include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -46,29 +46,15 @@ class Buoy : public ISerializable {
 
 class ISerializableFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterTypeName<Buoy>("Buoy");
-    m_dir = fs::temp_directory_path() /
-            ("naval-files-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
+  void SetUp() override { RegisterTypeName<Buoy>("Buoy"); }
 
-  std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::ofstream(PathOf(name), std::ios::binary) << text;
-    return PathOf(name);
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-  }
+  std::string PathOf(const std::string& name) const { return m_folder.File(name); }
+  std::string Write(const std::string& name, const std::string& text) const { return m_folder.Write(name, text); }
+  static std::string Read(const std::string& path) { return ScratchFolder::Read(path); }
 
-  fs::path m_dir;
+  ScratchFolder m_folder;
+  // The folder, for tests that make folders of their own inside it.
+  const fs::path m_dir = m_folder.File("");
 };
 
 const char* const kSavedBuoy =

@@ -1,18 +1,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "Composition/JsonHelpers.h"
 #include "Physics/AABBVolume.h"
 #include "Physics/VolumeRegistry.h"
 #include "support/ObjectModelFixture.h"
+#include "support/ScratchFolder.h"
 
 // A component with a few keys, to see them travel through files.
 struct KeyedComp : IComp {
@@ -53,29 +50,18 @@ class SceneFileTest : public ObjectModelTest {
     VolumeRegistry::GetInstance().Register<FakeBox>("FakeBox");
   }
 
-  void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() /
-            ("naval-scenes-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(m_dir);
-    std::filesystem::create_directories(m_dir);
-  }
+  void SetUp() override { m_folder = std::make_unique<ScratchFolder>(); }
   void TearDown() override {
     ObjectModelTest::TearDown();
-    std::filesystem::remove_all(m_dir);
+    m_folder.reset();
   }
 
-  std::string PathOf(const std::string& fileName) const { return (m_dir / fileName).string(); }
+  std::string PathOf(const std::string& fileName) const { return m_folder->File(fileName); }
   std::string Write(const std::string& fileName, const std::string& text) const {
-    std::ofstream(PathOf(fileName), std::ios::binary) << text;
-    return PathOf(fileName);
+    return m_folder->Write(fileName, text);
   }
-  static std::string Read(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-  }
+  static std::string Read(const std::string& path) { return ScratchFolder::Read(path); }
 
-  std::filesystem::path m_dir;
+  // A fresh folder for each test.
+  std::unique_ptr<ScratchFolder> m_folder;
 };
