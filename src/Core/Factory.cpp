@@ -12,6 +12,7 @@
 #include "Graphics/RenderPlane.h"
 #include "Math/BezierCurveComp.h"
 #include "Model/Model.h"
+#include "Network/BoatMovementNetworking.h"
 #include "Physics/BoundingVolumeTypes.h"
 #include "Physics/RigidBody/RigidBody.h"
 
@@ -32,6 +33,7 @@ void Factory::RegisterTypes() {
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
+  Register<BoatMovementNetworking>("BoatMovementNetworking"); AddComponentName<BoatMovementNetworking>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();

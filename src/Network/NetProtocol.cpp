@@ -1,6 +1,10 @@
 #include "Network/NetProtocol.h"
 
+#include "Composition/GameObject.h"
+#include "Composition/Transform.h"
+#include "Gameplay/GameManager.h"
 #include "Network/BaseNetwork.h"
+#include "Network/BoatMovementNetworking.h"
 #include "Network/NetKindInfo.h"
 #include "Network/NetPayloads.h"
 
@@ -71,4 +75,19 @@ NetMessage NetProtocol::BuildFireworkMessage(bool flameOn, bool fire, const glm:
   firework.velocity = velocity;
   WritePayload(message, firework);
   return message;
+}
+
+bool NetProtocol::ApplyBoatState(const NetMessage& message, BaseNetwork& peer) {
+  if (message.Kind() != NetMessageType::BOAT_STATE) return false;
+  const PlayerInfo* player = GameManager::GetInstance().FindPlayer(peer.PlayerName(message.sender));
+  GameObject* ship = player ? player->m_boat : nullptr;
+  auto* transform = ship ? ship->GetComponent<Transform>() : nullptr;
+  auto* mirror = ship ? ship->GetComponent<BoatMovementNetworking>() : nullptr;
+  if (!transform || !mirror) return false;
+  if (!BaseNetwork::AcceptSequence(peer.m_stateSequence, message.sender, message.sequence)) return false;
+  const auto state = ReadPayload<BoatStatePayload>(message);
+  transform->SetPosition(state.position);
+  mirror->m_receivedForward = state.forward;
+  mirror->ApplyRemoteState(state.forward, state.velocity, state.gear);
+  return true;
 }

@@ -29,6 +29,12 @@ class NetProtocol {
   // FIREWORK.
   static NetMessage BuildFireworkMessage(bool flameOn, bool fire, const glm::vec3& velocity, BaseNetwork* peer);
 
+  // Applies a received BOAT_STATE to the sender's mirrored ship (the GameManager's player of the peer's name
+  // for the sender): dropped when older than the last accepted state of that player; otherwise the ship's
+  // position (and body target) becomes the received one and its BoatMovementNetworking takes forward,
+  // velocity and gear. True when applied; a record without such a ship changes nothing.
+  static bool ApplyBoatState(const NetMessage& message, BaseNetwork& peer);
+
   // The aim point of the last aiming MORTAR_AIM received, which the record ending the aim uses.
   glm::vec3 m_lastAimPoint{1.0f, 1.0f, 1.0f};
 };

@@ -105,7 +105,7 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNames) {
   Factory& factory = Factory::GetInstance();
   for (const char* typeName : {"Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter",
                                "Reverberator", "CollisionListener", "BezierCurveComp", "RenderPlane",
-                               "ParticleSystem", "FogSystem", "Billboard"}) {
+                               "BoatMovementNetworking", "ParticleSystem", "FogSystem", "Billboard"}) {
     SCOPED_TRACE(typeName);
     IBase* made = factory.Create(typeName);
     EXPECT_EQ(GetCleanTypeName(typeid(*made)), typeName);
@@ -115,7 +115,8 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNames) {
   // The editor offers the components in registration order.
   const std::vector<std::string> engineComponents = {"RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator",
                                                      "CollisionListener", "BezierCurveComp", "RenderPlane",
-                                                     "ParticleSystem", "FogSystem", "Billboard"};
+                                                     "BoatMovementNetworking", "ParticleSystem", "FogSystem",
+                                                     "Billboard"};
   ASSERT_GE(names.size(), engineComponents.size());
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + engineComponents.size()), engineComponents);
   EXPECT_EQ(std::find(names.begin(), names.end(), "Space"), names.end());
