@@ -6,6 +6,11 @@
 #include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Gameplay/BoatParticles.h"
+#include "Gameplay/Deathable.h"
+#include "Gameplay/FollowAnObject.h"
+#include "Gameplay/IAmOkayWithParenting.h"
+#include "Gameplay/ParticleDisabler.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
 #include "Graphics/ParticleSystem.h"
@@ -34,6 +39,11 @@ void Factory::RegisterTypes() {
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
+  Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();
+  Register<BoatParticles>("BoatParticles");         AddComponentName<BoatParticles>();
+  Register<IAmOkayWithParenting>("IAmOkayWithParenting"); AddComponentName<IAmOkayWithParenting>();
+  Register<Deathable>("Deathable");                 AddComponentName<Deathable>();
+  Register<ParticleDisabler>("ParticleDisabler");   AddComponentName<ParticleDisabler>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
   // Volumes are not made by the Factory, but files name them as it names components.
   RegisterBoundingVolumeTypes();
