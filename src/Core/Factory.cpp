@@ -6,6 +6,7 @@
 #include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Gameplay/BoatMovement.h"
 #include "Gameplay/BoatParticles.h"
 #include "Gameplay/Deathable.h"
 #include "Gameplay/FollowAnObject.h"
@@ -37,6 +38,7 @@ void Factory::RegisterTypes() {
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
+  Register<BoatMovement>("BoatMovement");           AddComponentName<BoatMovement>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
   Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();
