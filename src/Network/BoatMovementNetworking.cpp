@@ -34,7 +34,7 @@ void BoatMovementNetworking::Initialize() {
   m_transform = owner ? owner->GetComponent<Transform>() : nullptr;
   m_rigidBody = owner ? owner->GetComponent<RigidBody>() : nullptr;
   m_wake = owner ? owner->GetComponent<ParticleSystem>() : nullptr;
-  m_wakeCarry = 0.0f;
+  m_wakeEmission.Reset();
   EmitWake();
 }
 
@@ -118,13 +118,7 @@ void BoatMovementNetworking::AdvanceLean() {
   m_leanElapsed += kLeanStep;
 }
 
-void BoatMovementNetworking::EmitWake() {
-  if (!m_wake) return;
-  m_wakeCarry += m_wakeRates[static_cast<std::size_t>(m_gear)];
-  const float whole = std::floor(m_wakeCarry);
-  m_wakeCarry -= whole;
-  m_wake->ParticleAmount = static_cast<int>(whole);
-}
+void BoatMovementNetworking::EmitWake() { m_wakeEmission.Emit(m_wake, m_wakeRates[static_cast<std::size_t>(m_gear)]); }
 
 void BoatMovementNetworking::Edit() {
   ImGui::Text("Gear %d, lean %.2f, bob %.2f", m_gear, m_lean, m_bobOffset);

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "Composition/LogicComp.h"
+#include "Gameplay/WakeEmission.h"
 
 class ParticleSystem;
 class RigidBody;
@@ -77,6 +78,5 @@ class BoatMovementNetworking : public LogicComp {
   Transform* m_transform = nullptr;
   RigidBody* m_rigidBody = nullptr;
   ParticleSystem* m_wake = nullptr;
-  // The part of a wake particle not emitted yet, so rates below one a frame still emit.
-  float m_wakeCarry = 0.0f;
+  WakeEmission m_wakeEmission;
 };

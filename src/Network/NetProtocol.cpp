@@ -2,11 +2,13 @@
 
 #include "Composition/GameObject.h"
 #include "Composition/Transform.h"
+#include "Gameplay/BoatMovement.h"
 #include "Gameplay/GameManager.h"
 #include "Network/BaseNetwork.h"
 #include "Network/BoatMovementNetworking.h"
 #include "Network/NetKindInfo.h"
 #include "Network/NetPayloads.h"
+#include "Physics/RigidBody/RigidBody.h"
 
 NetProtocol& NetProtocol::GetInstance() {
   static NetProtocol protocol;
@@ -21,6 +23,24 @@ NetMessage NetProtocol::BuildMessage(NetMessageType type, BaseNetwork* peer) {
   message.sender = kind->anonymous ? -1 : peer->m_ownIndex;
   message.sequence = peer->TakeSequence(kind->stamp);
   message.sendTwice = kind->sendTwice;
+  return message;
+}
+
+NetMessage NetProtocol::BuildBoatStateMessage(BaseNetwork* peer) {
+  if (!peer) return NetMessage::Empty();
+  const PlayerInfo* player = GameManager::GetInstance().FindPlayer(peer->PlayerName(peer->m_ownIndex));
+  GameObject* ship = player ? player->m_boat : nullptr;
+  auto* transform = ship ? ship->GetComponent<Transform>() : nullptr;
+  auto* body = ship ? ship->GetComponent<RigidBody>() : nullptr;
+  auto* movement = ship ? ship->GetComponent<BoatMovement>() : nullptr;
+  if (!transform || !body || !movement) return NetMessage::Empty();
+  NetMessage message = BuildMessage(NetMessageType::BOAT_STATE, peer);
+  BoatStatePayload state;
+  state.position = transform->position;
+  state.velocity = body->m_lastVelocity;
+  state.forward = movement->m_forward;
+  state.gear = movement->m_gear;
+  WritePayload(message, state);
   return message;
 }
 

@@ -15,6 +15,10 @@ class NetProtocol {
   // The protocol record, made on first use.
   static NetProtocol& GetInstance();
 
+  // BOAT_STATE of this machine's ship (the GameManager's player of the peer's own name): its Transform
+  // position, RigidBody velocity, BoatMovement forward and gear; the empty record when the player or one of
+  // the three components is missing.
+  static NetMessage BuildBoatStateMessage(BaseNetwork* peer);
   // The header of a record of that kind from peer, stamped from the kind's table, payload all zero.
   static NetMessage BuildMessage(NetMessageType type, BaseNetwork* peer);
   // FIRE with the given fields (guardianIndex: the digit ending a shooting turret's name).

@@ -13,6 +13,7 @@
 #include "Network/NetProtocol.h"
 #include "Physics/RigidBody/RigidBody.h"
 #include "support/NetworkSessionFixture.h"
+#include "support/SteppedFrames.h"
 #include "support/VectorExpect.h"
 
 namespace {
@@ -122,6 +123,28 @@ TEST_F(BoatMovementNetworkingTest, ATurnLeansInWithEasingAndStraighteningLeansBa
   Run(10);
   EXPECT_EQ(m_mirror->m_lean, 0.0f);
   EXPECT_NEAR(m_transform->rotation.y, -90.0f, 1e-4f);
+}
+
+TEST_F(BoatMovementNetworkingTest, TheBobFollowsTheGearOnlyFromTheNextCycle) {
+  MakeShip();
+  SteppedFrames frames(0.1f);
+  m_mirror->ApplyRemoteState(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f), 3);
+  // The cycle under way keeps gear 0's speed of 1 rad/s: 0.1 rad a frame.
+  Run(5);
+  EXPECT_NEAR(m_mirror->m_bobPhase, 0.5f, 1e-4f);
+  EXPECT_NEAR(m_transform->rotation.z, std::sin(0.5f) * 2.0f, 1e-4f);
+  EXPECT_EQ(m_mirror->m_bobGear, 0);
+  Run(58);  // past 2 pi: the next cycle takes gear 3
+  EXPECT_EQ(m_mirror->m_bobGear, 3);
+  EXPECT_EQ(m_mirror->m_bobPhase, 0.0f);
+  // Down to gear 0 mid-cycle: gear 3's 3 rad/s go on until this cycle ends.
+  m_mirror->ApplyRemoteState(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f), 0);
+  Run(2);
+  EXPECT_NEAR(m_mirror->m_bobPhase, 0.6f, 1e-4f);
+  Run(19);
+  EXPECT_EQ(m_mirror->m_bobGear, 0);
+  Run(1);
+  EXPECT_NEAR(m_mirror->m_bobPhase, 0.1f, 1e-4f);
 }
 
 TEST_F(BoatMovementNetworkingTest, AnOlderStateNeverMovesTheShipBack) {
