@@ -34,46 +34,36 @@ NetMessage NetProtocol::BuildBoatStateMessage(BaseNetwork* peer) {
   auto* body = ship ? ship->GetComponent<RigidBody>() : nullptr;
   auto* movement = ship ? ship->GetComponent<BoatMovement>() : nullptr;
   if (!transform || !body || !movement) return NetMessage::Empty();
-  NetMessage message = BuildMessage(NetMessageType::BOAT_STATE, peer);
   BoatStatePayload state;
   state.position = transform->position;
   state.velocity = body->m_lastVelocity;
   state.forward = movement->m_forward;
   state.gear = movement->m_gear;
-  WritePayload(message, state);
-  return message;
+  return BuildMessage(NetMessageType::BOAT_STATE, peer, state);
 }
 
 NetMessage NetProtocol::BuildFireMessage(float damage, const glm::vec3& velocity, const glm::vec3& origin,
                                          FireKind kind, BaseNetwork* peer, int guardianIndex) {
-  NetMessage message = BuildMessage(NetMessageType::FIRE, peer);
-  if (message.IsEmpty()) return message;
   FirePayload fire;
   fire.guardianIndex = guardianIndex;
   fire.damage = damage;
   fire.origin = origin;
   fire.velocity = velocity;
   fire.kind = static_cast<std::int32_t>(kind);
-  WritePayload(message, fire);
-  return message;
+  return BuildMessage(NetMessageType::FIRE, peer, fire);
 }
 
 NetMessage NetProtocol::BuildMortarAimMessage(bool aiming, const glm::vec3& aimPoint, float warningTime,
                                               BaseNetwork* peer) {
-  NetMessage message = BuildMessage(NetMessageType::MORTAR_AIM, peer);
-  if (message.IsEmpty()) return message;
   MortarAimPayload aim;
   aim.aiming = aiming;
   aim.aimPoint = aimPoint;
   aim.warningTime = warningTime;
-  WritePayload(message, aim);
-  return message;
+  return BuildMessage(NetMessageType::MORTAR_AIM, peer, aim);
 }
 
 NetMessage NetProtocol::BuildLobbyMessage(bool goToShipChoice, bool hostLeft, int shipChoice, int playerCount,
                                           const bool* confirmed, bool hasConfirmed, BaseNetwork* peer) {
-  NetMessage message = BuildMessage(NetMessageType::LOBBY, peer);
-  if (message.IsEmpty()) return message;
   LobbyPayload lobby;
   lobby.goToShipChoice = goToShipChoice;
   lobby.hostLeft = hostLeft;
@@ -82,19 +72,15 @@ NetMessage NetProtocol::BuildLobbyMessage(bool goToShipChoice, bool hostLeft, in
   lobby.hasConfirmed = hasConfirmed;
   if (hasConfirmed && confirmed)
     for (int player = 0; player < kNetMaxPlayers; ++player) lobby.confirmed[player] = confirmed[player];
-  WritePayload(message, lobby);
-  return message;
+  return BuildMessage(NetMessageType::LOBBY, peer, lobby);
 }
 
 NetMessage NetProtocol::BuildFireworkMessage(bool flameOn, bool fire, const glm::vec3& velocity, BaseNetwork* peer) {
-  NetMessage message = BuildMessage(NetMessageType::FIREWORK, peer);
-  if (message.IsEmpty()) return message;
   FireworkPayload firework;
   firework.flameOn = flameOn;
   firework.fire = fire;
   firework.velocity = velocity;
-  WritePayload(message, firework);
-  return message;
+  return BuildMessage(NetMessageType::FIREWORK, peer, firework);
 }
 
 bool NetProtocol::ApplyBoatState(const NetMessage& message, BaseNetwork& peer) {

@@ -21,6 +21,14 @@ class NetProtocol {
   static NetMessage BuildBoatStateMessage(BaseNetwork* peer);
   // The header of a record of that kind from peer, stamped from the kind's table, payload all zero.
   static NetMessage BuildMessage(NetMessageType type, BaseNetwork* peer);
+  // The same record with payload (the kind's struct from NetPayloads.h) written into it; how gameplay fills
+  // the kinds without a builder of their own.
+  template <typename Payload>
+  static NetMessage BuildMessage(NetMessageType type, BaseNetwork* peer, const Payload& payload) {
+    NetMessage message = BuildMessage(type, peer);
+    if (!message.IsEmpty()) WritePayload(message, payload);
+    return message;
+  }
   // FIRE with the given fields (guardianIndex: the digit ending a shooting turret's name).
   static NetMessage BuildFireMessage(float damage, const glm::vec3& velocity, const glm::vec3& origin, FireKind kind,
                                      BaseNetwork* peer, int guardianIndex = 0);

@@ -1,7 +1,6 @@
 #include "Network/BoatMovementNetworking.h"
 
 #include <gtest/gtest.h>
-#include <imgui.h>
 
 #include <cmath>
 
@@ -12,6 +11,7 @@
 #include "Network/NetPayloads.h"
 #include "Network/NetProtocol.h"
 #include "Physics/RigidBody/RigidBody.h"
+#include "support/HeadlessImGui.h"
 #include "support/NetworkSessionFixture.h"
 #include "support/SteppedFrames.h"
 #include "support/VectorExpect.h"
@@ -215,18 +215,7 @@ TEST_F(BoatMovementNetworkingTest, AMirroredShipRollsAboutItsOwnAxesLikeASteered
 
 TEST_F(BoatMovementNetworkingTest, TheEditPanelDrawsWithoutABackEnd) {
   MakeShip();
-  ImGuiContext* context = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(400.0f, 300.0f);
-  io.IniFilename = nullptr;
-  unsigned char* pixels = nullptr;
-  int width = 0, height = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-  ImGui::NewFrame();
-  ImGui::Begin("Components");
-  m_mirror->Edit();
-  ImGui::End();
-  ImGui::Render();
-  ImGui::DestroyContext(context);
+  HeadlessImGui imgui;
+  imgui.Frame([&] { m_mirror->Edit(); });
 }
 }  // namespace
