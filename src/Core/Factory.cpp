@@ -6,6 +6,12 @@
 #include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Gameplay/ArrowInterpolator.h"
+#include "Gameplay/BoatLifebar.h"
+#include "Gameplay/BoatStats.h"
+#include "Gameplay/Chalice.h"
+#include "Gameplay/ChalliceBillboard.h"
+#include "Gameplay/LevelLimits.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
 #include "Graphics/ParticleSystem.h"
@@ -32,9 +38,15 @@ void Factory::RegisterTypes() {
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
+  Register<Chalice>("Chalice");                     AddComponentName<Chalice>();
+  Register<LevelLimits>("LevelLimits");             AddComponentName<LevelLimits>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
+  Register<ArrowInterpolator>("ArrowInterpolator"); AddComponentName<ArrowInterpolator>();
+  Register<BoatStats>("BoatStats");                 AddComponentName<BoatStats>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
+  Register<BoatLifebar>("BoatLifebar");             AddComponentName<BoatLifebar>();
+  Register<ChalliceBillboard>("ChalliceBillboard"); AddComponentName<ChalliceBillboard>();
   // Volumes are not made by the Factory, but files name them as it names components.
   RegisterBoundingVolumeTypes();
   // Volumes marked updatable are refitted to their owner's model mesh.

@@ -46,6 +46,9 @@ void Level::Initialize() {
   if (match.m_inMenus) {
     if (match.m_localGame) window.SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
     if (match.m_numPlayers == 1) match.CreateCameras();
+  } else if (match.m_localGame) {
+    // A match level: the players' ships, arrows and cameras and the arena chalices, at the level's layout.
+    match.SetupLocalMatch();
   }
   // Menu components and the editor's interface may have taken the window's input callbacks.
   InputManager::InstallCallbacks(window.GetHandle());
