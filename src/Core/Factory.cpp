@@ -8,10 +8,15 @@
 #include "Composition/Transform.h"
 #include "Gameplay/ArrowInterpolator.h"
 #include "Gameplay/BoatLifebar.h"
+#include "Gameplay/BoatParticles.h"
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/ChalliceBillboard.h"
+#include "Gameplay/Deathable.h"
+#include "Gameplay/FollowAnObject.h"
+#include "Gameplay/IAmOkayWithParenting.h"
 #include "Gameplay/LevelLimits.h"
+#include "Gameplay/ParticleDisabler.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
 #include "Graphics/ParticleSystem.h"
@@ -42,8 +47,13 @@ void Factory::RegisterTypes() {
   Register<LevelLimits>("LevelLimits");             AddComponentName<LevelLimits>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
+  Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();
   Register<ArrowInterpolator>("ArrowInterpolator"); AddComponentName<ArrowInterpolator>();
+  Register<BoatParticles>("BoatParticles");         AddComponentName<BoatParticles>();
   Register<BoatStats>("BoatStats");                 AddComponentName<BoatStats>();
+  Register<IAmOkayWithParenting>("IAmOkayWithParenting"); AddComponentName<IAmOkayWithParenting>();
+  Register<Deathable>("Deathable");                 AddComponentName<Deathable>();
+  Register<ParticleDisabler>("ParticleDisabler");   AddComponentName<ParticleDisabler>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
   Register<BoatLifebar>("BoatLifebar");             AddComponentName<BoatLifebar>();
   Register<ChalliceBillboard>("ChalliceBillboard"); AddComponentName<ChalliceBillboard>();
