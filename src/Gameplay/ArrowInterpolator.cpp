@@ -9,7 +9,7 @@
 #include "Core/FrameTimer.h"
 #include "Core/Log.h"
 #include "Gameplay/Chalice.h"
-#include "Gameplay/FollowLink.h"
+#include "Gameplay/FollowAnObject.h"
 #include "Gameplay/GameManager.h"
 #include "Gameplay/MatchRecords.h"
 #include "Graphics/Renderer.h"
@@ -31,20 +31,20 @@ int PlayerIndexOf(const std::string& shipName) {
 
 void ArrowInterpolator::FindTarget() {
   m_started = true;
-  const std::optional<FollowLink> follow = FollowLink::Of(*owner);
+  const FollowAnObject* follow = owner->GetComponent<FollowAnObject>();
   if (!follow) {
     Log::CoreWarn("Arrow \"" + owner->name + "\" has no FollowAnObject; it does not know its ship");
     return;
   }
   for (const Space* space : Scene::GetInstance().spaces)
-    if ((m_target = space->FindObjectByName(follow->targetName))) break;
+    if ((m_target = space->FindObjectByName(follow->m_targetName))) break;
   const Transform* targetTransform = m_target ? m_target->GetComponent<Transform>() : nullptr;
   if (!targetTransform) {
-    Log::CoreWarn("Arrow \"" + owner->name + "\" found no ship \"" + follow->targetName + "\" to hang over");
+    Log::CoreWarn("Arrow \"" + owner->name + "\" found no ship \"" + follow->m_targetName + "\" to hang over");
     m_target = nullptr;
     return;
   }
-  m_baseHeight = targetTransform->position.y + follow->offset.y;
+  m_baseHeight = targetTransform->position.y + follow->m_offset.y;
 }
 
 bool ArrowInterpolator::TargetStillInScene() const {

@@ -10,7 +10,7 @@
 #include "Core/Log.h"
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/Chalice.h"
-#include "Gameplay/FollowLink.h"
+#include "Gameplay/FollowAnObject.h"
 #include "Graphics/CinematicCamera.h"
 #include "Graphics/SphericalCamera.h"
 #include "Model/Model.h"
@@ -247,7 +247,9 @@ GameObject* GameManager::MakeShip(const std::string& playerName, PlayerInfo& rec
     model->SetMesh(model->MeshPath(), entry ? entry->settings : RenderSettings{});
   }
   GameObject* arrow = space->CreateObject(kFollowArrowArchetype);
-  if (!FollowLink::SetTarget(*arrow, playerName))
+  if (FollowAnObject* follow = arrow->GetComponent<FollowAnObject>())
+    follow->m_targetName = playerName;
+  else
     Log::CoreError(std::string(kFollowArrowArchetype) + ": no FollowAnObject component; the arrow of \"" +
                    playerName + "\" stays where it is");
 
