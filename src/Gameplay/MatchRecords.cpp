@@ -1,80 +1,75 @@
 #include "Gameplay/MatchRecords.h"
 
-#include <utility>
+#include "Network/BaseNetwork.h"
+#include "Network/NetMessage.h"
+#include "Network/NetPayloads.h"
+#include "Network/NetworkManager.h"
 
 namespace {
-struct Connection {
-  MatchRecords::Sink sink;
-  int localPlayerIndex = -1;
-};
+// A record of that kind from this machine's player; score records take their number from its score entry.
+NetMessage MakeRecord(NetMessageType kind, bool sendTwice, bool scoreNumbered) {
+  NetMessage message;
+  BaseNetwork* peer = NetworkManager::CurrentPeer();
+  message.type = static_cast<std::int32_t>(kind);
+  message.sender = MatchRecords::LocalPlayerIndex();
+  message.sequence = scoreNumbered && peer ? peer->TakeSequence(SequenceTable::Score) : 0;
+  message.sendTwice = sendTwice;
+  return message;
+}
 
-Connection& Current() {
-  static Connection connection;
-  return connection;
+template <typename Payload>
+void Queue(NetMessageType kind, bool sendTwice, bool scoreNumbered, const Payload& payload) {
+  if (!NetworkManager::CurrentPeer()) return;
+  NetMessage message = MakeRecord(kind, sendTwice, scoreNumbered);
+  WritePayload(message, payload);
+  NetworkManager::QueueMessage(message);
 }
 }  // namespace
 
-void MatchRecords::Connect(Sink sink, int localPlayerIndex) {
-  Current().sink = std::move(sink);
-  Current().localPlayerIndex = localPlayerIndex;
+int MatchRecords::LocalPlayerIndex() {
+  const BaseNetwork* peer = NetworkManager::CurrentPeer();
+  return peer ? peer->m_ownIndex : -1;
 }
-
-void MatchRecords::Disconnect() { Connect({}, -1); }
-
-int MatchRecords::LocalPlayerIndex() { return Current().localPlayerIndex; }
 
 std::string MatchRecords::LocalPlayerName() {
   const int index = LocalPlayerIndex();
   return index < 0 ? std::string() : "Player" + std::to_string(index);
 }
 
-void MatchRecords::Queue(const Record& record) {
-  if (Current().sink) Current().sink(record);
-}
-
 void MatchRecords::QueueChaliceTaken(int chaliceId) {
-  Record record;
-  record.kind = Kind::ChaliceTaken;
-  record.sendTwice = true;
-  record.chaliceId = chaliceId;
-  Queue(record);
+  ChaliceTakenPayload payload;
+  payload.chaliceId = chaliceId;
+  Queue(NetMessageType::CHALICE_TAKEN, true, true, payload);
 }
 
 void MatchRecords::QueueChalicePlaced(int chaliceId, const glm::vec3& position) {
-  Record record;
-  record.kind = Kind::ChalicePlaced;
-  record.sendTwice = true;
-  record.chaliceId = chaliceId;
-  record.position = position;
-  Queue(record);
+  ChalicePlacedPayload payload;
+  payload.chaliceId = chaliceId;
+  payload.position = position;
+  Queue(NetMessageType::CHALICE_PLACED, true, true, payload);
 }
 
 void MatchRecords::QueueMatchWon() {
-  Record record;
-  record.kind = Kind::MatchWon;
-  Queue(record);
+  if (!NetworkManager::CurrentPeer()) return;
+  NetworkManager::QueueMessage(MakeRecord(NetMessageType::MATCH_WON, false, true));
 }
 
 void MatchRecords::QueueChaliceThreshold(bool belowThreshold, int playerIndex) {
-  Record record;
-  record.kind = Kind::ChaliceThreshold;
-  record.belowThreshold = belowThreshold;
-  record.playerIndex = playerIndex;
-  Queue(record);
+  ChaliceThresholdPayload payload;
+  payload.belowThreshold = belowThreshold;
+  payload.playerIndex = playerIndex;
+  Queue(NetMessageType::CHALICE_THRESHOLD, false, false, payload);
 }
 
 void MatchRecords::QueueChaliceCount(int chaliceCount) {
-  Record record;
-  record.kind = Kind::ChaliceCount;
-  record.sendTwice = true;
-  record.chaliceCount = chaliceCount;
-  Queue(record);
+  ChaliceCountPayload payload;
+  payload.chaliceCount = chaliceCount;
+  Queue(NetMessageType::CHALICE_COUNT, true, true, payload);
 }
 
 void MatchRecords::QueueHealth(float maxHealth, float displayedHealth) {
-  Record record;
-  record.kind = Kind::Health;
-  record.maxHealth = maxHealth;
-  record.displayedHealth = displayedHealth;
-  Queue(record);
+  HealthPayload payload;
+  payload.maxHealth = maxHealth;
+  payload.displayedHealth = displayedHealth;
+  Queue(NetMessageType::HEALTH, false, true, payload);
 }
