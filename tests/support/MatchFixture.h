@@ -39,6 +39,9 @@ struct StandInSteering : LogicComp {
   void ToJson(nlohmann::json&) override {}
 };
 
+// Stands in for the remote ship mirror where the game has none registered.
+struct StandInMirror : StandInSteering {};
+
 // A scripted match in a scratch folder: a fixture level ("Fixture.json", one Space "level" with a layout of
 // its own) and fixture archetypes (the shipped chalice, an arrow, a small ship with the ship state, life bar
 // and a steering component), players set up through the level as the game does, and every frame's time set
@@ -52,6 +55,8 @@ class MatchTest : public SceneFolderTest {
     SceneFolderTest::SetUpTestSuite();
     if (!Factory::GetInstance().FindCreator("BoatMovement"))
       Factory::GetInstance().Register<StandInSteering>("BoatMovement");
+    if (!Factory::GetInstance().FindCreator("BoatMovementNetworking"))
+      Factory::GetInstance().Register<StandInMirror>("BoatMovementNetworking");
     ResourceMgr& resources = ResourceMgr::GetInstance();
     if (resources.GetImporters().count("Mesh") == 0) resources.RegisterImporters();
   }
@@ -147,7 +152,7 @@ class MatchTest : public SceneFolderTest {
   }
 
   static nlohmann::json Vec3(const glm::vec3& v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
-  static nlohmann::json Model(const std::string& mesh, const std::string& shader) {
+  static nlohmann::json ModelKeys(const std::string& mesh, const std::string& shader) {
     return {{"Rtti Type", "Model"},   {"path", "data/meshes/" + mesh}, {"shaderName", shader},
             {"faceRenderMode", 1032}, {"triangleRenderOrder", 2305},   {"fillmode", 6914},
             {"colour", {{"x", 1}, {"y", 1}, {"z", 1}, {"w", 1}}},      {"shouldRender", true}};
@@ -158,7 +163,7 @@ class MatchTest : public SceneFolderTest {
             {"Name", "FollowArrow"},
             {"Components",
              {{{"Rtti Type", "Transform"}, {"pos", Vec3({0, 0, 0})}},
-              Model("follow_arrow.obj", "simple"),
+              ModelKeys("follow_arrow.obj", "simple"),
               {{"Rtti Type", "FollowAnObject"}, {"ToFollow Name", "Player0"}, {"Offset", Vec3({0, 100, 0})}},
               {{"Rtti Type", "ArrowInterpolator"}}}}};
   }
@@ -169,7 +174,7 @@ class MatchTest : public SceneFolderTest {
         {"Name", "Billboard"},
         {"Components",
          {{{"Rtti Type", "Transform"}, {"pos", Vec3({0, 40, 0})}},
-          Model("KV_MR_Chalice.obj", "light"),
+          ModelKeys("KV_MR_Chalice.obj", "light"),
           {{"Rtti Type", "Billboard"}, {"Scale", Vec3({4, 4, 4})}},
           {{"Rtti Type", "ChalliceBillboard"}},
           {{"Rtti Type", "IAmOkayWithParenting"}}}}};
@@ -178,7 +183,7 @@ class MatchTest : public SceneFolderTest {
             {"Components",
              {{{"Rtti Type", "Transform"}, {"pos", Vec3({5, 0, 5})}},
               {{"Rtti Type", "RigidBody"}, {"rbstate", 2}, {"invmass", 0.001}, {"ignoregravity", true}},
-              Model("cube.obj", "light"),
+              ModelKeys("cube.obj", "light"),
               {{"Rtti Type", "CollisionListener"}},
               {{"Rtti Type", "BoatMovement"}},
               {{"Rtti Type", "BoatStats"}, {"health", 300.0}},
