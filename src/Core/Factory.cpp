@@ -8,6 +8,7 @@
 #include "Composition/Transform.h"
 #include "Gameplay/ArrowInterpolator.h"
 #include "Gameplay/BoatLifebar.h"
+#include "Gameplay/BoatMovement.h"
 #include "Gameplay/BoatParticles.h"
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/Chalice.h"
@@ -43,6 +44,7 @@ void Factory::RegisterTypes() {
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
+  Register<BoatMovement>("BoatMovement");           AddComponentName<BoatMovement>();
   Register<Chalice>("Chalice");                     AddComponentName<Chalice>();
   Register<LevelLimits>("LevelLimits");             AddComponentName<LevelLimits>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
