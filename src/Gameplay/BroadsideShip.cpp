@@ -56,6 +56,9 @@ const char* const kShootSound = "data/sfx/Cannon_Shoot.mp3";
 
 bool Down(KeyState state) { return state == KeyState::Pressed || state == KeyState::Held; }
 
+// A scale written directly still refits the part's updatable volumes (adding nothing refits them).
+void RefitVolumes(Transform& transform) { transform.AddScale(glm::vec3(0.0f)); }
+
 // A lag easing that never passes its target, however long the frame.
 float EaseStep(float dt, float rate) { return std::clamp(dt * rate, 0.0f, 1.0f); }
 }  // namespace
@@ -125,8 +128,8 @@ void BroadsideShip::SpawnParts() {
     m_sailRates[sail] = RandomFloat(kSailRateLow, kSailRateHigh);
     Transform* transform = m_sails[sail];
     if (!transform) continue;
-    // Through AddScale, so the sail's updatable volumes follow.
-    transform->AddScale(glm::vec3(kSailStartScale - transform->scale.x, kSailStartScale - transform->scale.y, 0.0f));
+    transform->scale.x = transform->scale.y = kSailStartScale;
+    RefitVolumes(*transform);
   }
 }
 
@@ -181,7 +184,9 @@ void BroadsideShip::UpdateSails() {
     Transform* transform = m_sails[sail];
     if (!transform) continue;
     const float step = EaseStep(dt, m_sailRates[sail]);
-    transform->AddScale(glm::vec3((target.x - transform->scale.x) * step, (target.y - transform->scale.y) * step, 0.0f));
+    transform->scale.x += (target.x - transform->scale.x) * step;
+    transform->scale.y += (target.y - transform->scale.y) * step;
+    RefitVolumes(*transform);
   }
 }
 

@@ -82,7 +82,7 @@ class WeaponTest : public ObjectModelTest {
     ObjectModelTest::TearDown();
   }
 
-  // A ship with the steering and the ship state (and the ship type, when given) under shipName at position,
+  // A ship with its listener, the steering and the ship state (and the ship type, when given) under shipName at position,
   // heading +x, with its player record on pad and a follow camera; initialised.
   GameObject* MakeShip(const std::string& shipName, const std::string& shipType = "", int pad = 0,
                        const glm::vec3& position = glm::vec3(0.0f)) {
@@ -91,6 +91,7 @@ class WeaponTest : public ObjectModelTest {
     auto* body = Attach<RigidBody>(ship, "RigidBody");
     body->m_state = RigidBodyState::Dynamic;
     body->m_invMass = 0.001f;
+    Attach<CollisionListener>(ship, "CollisionListener");
     Attach<BoatMovement>(ship, "BoatMovement");
     Attach<BoatStats>(ship, "BoatStats");
     if (!shipType.empty()) ship->AddComponent(dynamic_cast<IComp*>(Factory::GetInstance().Create(shipType)));
