@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "Core/EditorLevel.h"
+#include "Core/GameStateManager.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/Deathable.h"
 #include "Gameplay/MortarShot.h"
@@ -191,5 +193,42 @@ TEST_F(GalleonTest, KeysRoundTripAndThePanelDrawsHeadless) {
   EXPECT_EQ(m_galleon->m_mortarAngle, Galleon::kLowestAngle);
   HeadlessImGui imgui;
   imgui.Frame([this] { m_galleon->Edit(); });
+}
+}  // namespace
+
+namespace {
+// A state that does nothing, left running once a test has been in the level editor.
+struct IdleState : BaseGameState {
+  IdleState() : BaseGameState("Idle") {}
+  void Initialize() override {}
+  void Update() override {}
+  void Shutdown() override {}
+};
+
+// The level editor as the running game state, with an empty scene.
+class ShipsInTheEditorTest : public WeaponTest {
+ protected:
+  void SetUp() override {
+    WeaponTest::SetUp();
+    if (IsSkipped()) return;
+    GameStateManager::GetInstance().ChangeState(std::make_unique<EditorLevel>(EditorLevel::kNewScene));
+    GameStateManager::GetInstance().Update();
+  }
+  void TearDown() override {
+    GameStateManager::GetInstance().ChangeState(std::make_unique<IdleState>());
+    GameStateManager::GetInstance().Update();
+    WeaponTest::TearDown();
+  }
+};
+
+TEST_F(ShipsInTheEditorTest, NoHelperObjectIsMadeThatTheEditorWouldSaveIntoTheLevel) {
+  ASSERT_TRUE(GameStateManager::GetInstance().CurrentIs<EditorLevel>());
+  GameObject* galleon = MakeShip("Player0", "Galleon", 0);
+  GameObject* phantom = MakeShip("Player1", "PhantomGalleon", 1);
+  EXPECT_TRUE(Named("Chalice").empty());
+  EXPECT_TRUE(Named("Warning").empty());
+  EXPECT_TRUE(galleon->children.empty());
+  EXPECT_TRUE(phantom->children.empty());
+  EXPECT_EQ(m_space->objects.size(), 2u);
 }
 }  // namespace
