@@ -60,7 +60,8 @@ TEST_F(MatchSetupTest, EnteringAMatchLevelMakesShipsArrowsCamerasAndArenaChalice
       PlayerInfo& record = RecordOf(name);
       EXPECT_EQ(record.m_boat, ship);
       ExpectNear(TransformOf(name).position, SpawnPosition(i));
-      ExpectNear(TransformOf(name).rotation, SpawnRotation(i));
+      // The steering's swell rolls the ship a little about z from the first frame on.
+      ExpectNear(TransformOf(name).rotation, SpawnRotation(i), 0.1f);
       ExpectNear(StatsOf(name).m_spawnPosition, SpawnPosition(i));
       ExpectNear(StatsOf(name).m_spawnRotation, SpawnRotation(i));
       auto* follow = dynamic_cast<SphericalCamera*>(record.m_followCamera.get());
