@@ -89,6 +89,7 @@ class MatchTest : public SceneFolderTest {
     match.ClearPlayers();
     match.m_localGame = true;
     match.m_inMenus = false;
+    match.m_matchOver = false;
     match.m_numPlayers = players;
     Window::GetInstance().SetupViewports(static_cast<unsigned int>(players));
     for (int i = 0; i < players; ++i) {
