@@ -65,6 +65,8 @@ class MatchTest : public SceneFolderTest {
     WriteFile("data/archetypes/Chalice.json", ScratchFolder::Read((repository / "data/archetypes/Chalice.json").string()));
     WriteFile("data/archetypes/FollowArrow.json", ArrowArchetype().dump(4));
     WriteFile(kShipArchetype, ShipArchetype().dump(4));
+    // The galleon of a network match's ship types.
+    WriteFile("data/archetypes/Galleon.json", ShipArchetype().dump(4));
     WriteScene("Fixture.json", FixtureLevel().dump(4));
     FrameTimer::GetInstance().SetFrameTime(kFrame);
   }
@@ -79,8 +81,19 @@ class MatchTest : public SceneFolderTest {
     match.m_localGame = true;
     match.m_inMenus = false;
     match.m_numPlayers = 1;
+    Window::GetInstance().SetupViewports(1);
     FrameTimer::GetInstance().SetFrameTime(0.0f);
     SceneFolderTest::TearDown();
+  }
+
+  // The fixture level entered as it is in a network match.
+  static void EnterNetworkMatch() {
+    GameManager& match = GameManager::GetInstance();
+    match.m_localGame = false;
+    match.m_inMenus = false;
+    match.m_matchOver = false;
+    GameStateManager::GetInstance().ChangeState(std::make_unique<::Level>("Fixture.json"));
+    GameStateManager::GetInstance().Update();
   }
 
   // The players "Player0".. of a local match, each with the fixture ship, and the fixture level entered.
