@@ -110,12 +110,10 @@ bool GameObject::AddComponent(IComp* component) {
   return true;
 }
 
-bool GameObject::HasComponentNamed(const std::string& typeName) const { return FindComponentNamed(typeName) != nullptr; }
-
-IComp* GameObject::FindComponentNamed(const std::string& typeName) const {
-  for (IComp* present : components)
-    if (present && GetCleanTypeName(typeid(*present)) == typeName) return present;
-  return nullptr;
+bool GameObject::HasComponentNamed(const std::string& typeName) const {
+  for (const IComp* present : components)
+    if (present && GetCleanTypeName(typeid(*present)) == typeName) return true;
+  return false;
 }
 
 void GameObject::RemoveComponent(IComp* component) {

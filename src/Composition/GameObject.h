@@ -46,8 +46,6 @@ class GameObject : public IBase, public INameable, public ISerializable {
   // True when a component of the given clean type name is attached; lets code ask for components of other
   // subsystems ("BoatMovement", "IAmOkayWithParenting") without depending on their classes.
   bool HasComponentNamed(const std::string& typeName) const;
-  // The first component of the given clean type name, null when none.
-  IComp* FindComponentNamed(const std::string& typeName) const;
   // Destroys component through its type's creator and takes it off the list; unknown pointers are ignored.
   void RemoveComponent(IComp* component);
 

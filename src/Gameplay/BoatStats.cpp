@@ -13,10 +13,10 @@
 #include "Core/FrameTimer.h"
 #include "Core/InputManager.h"
 #include "Core/Log.h"
+#include "Gameplay/BoatMovement.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/GameManager.h"
 #include "Gameplay/MatchRecords.h"
-#include "Gameplay/SteeringHooks.h"
 #include "Graphics/Camera.h"
 #include "Graphics/SphericalCamera.h"
 #include "Math/RandomEngine.h"
@@ -185,11 +185,10 @@ void BoatStats::Respawn() {
 }
 
 void BoatStats::SetSteering(bool steering) {
-  IComp* steeringComp = SteeringHooks::SteeringOf(*owner);
-  if (!steeringComp) return;
-  const SteeringHooks& hooks = SteeringHooks::Current();
-  if (!steering && hooks.forceStop) hooks.forceStop(*steeringComp);
-  steeringComp->enabled = steering;
+  BoatMovement* movement = owner->GetComponent<BoatMovement>();
+  if (!movement) return;
+  if (!steering) movement->m_forceStop = true;
+  movement->enabled = steering;
 }
 
 void BoatStats::SetChaliceCount(int count) {

@@ -64,6 +64,6 @@ class BoatStats : public LogicComp {
   void DropChalices(int count);
   void Sink();
   void Respawn();
-  // Enables or disables the ship's steering; stopping it also forces its gears down.
+  // Enables or disables the ship's steering; stopping it also forces its gears down once it steers again.
   void SetSteering(bool steering);
 };

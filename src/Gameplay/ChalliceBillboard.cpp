@@ -2,6 +2,7 @@
 
 #include "Composition/GameObject.h"
 #include "Core/FrameTimer.h"
+#include "Core/Log.h"
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/Chalice.h"
 #include "Graphics/Billboard.h"
@@ -9,7 +10,10 @@
 
 void ChalliceBillboard::Initialize() {
   m_billboard = owner ? owner->GetComponent<Billboard>() : nullptr;
-  if (m_billboard) m_baseScale = m_billboard->Scale;
+  if (m_billboard)
+    m_baseScale = m_billboard->Scale;
+  else if (owner)
+    Log::CoreWarn("ChalliceBillboard on \"" + owner->name + "\" has no Billboard to pulse");
   m_pulseScale = 2.0f * m_baseScale;
 }
 
@@ -17,6 +21,10 @@ void ChalliceBillboard::Update() {
   if (!m_billboard) return;
   const GameObject* ship = owner ? owner->parent : nullptr;
   const BoatStats* stats = ship ? ship->GetComponent<BoatStats>() : nullptr;
+  if (!stats && !m_reportedNoShip) {
+    Log::CoreWarn("ChalliceBillboard on \"" + owner->name + "\" is not on a ship with BoatStats; it never pulses");
+    m_reportedNoShip = true;
+  }
   if (!stats || stats->m_chalices < Chalice::WinningCount()) {
     m_billboard->SetScale(m_baseScale);
     return;

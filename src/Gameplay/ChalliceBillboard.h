@@ -9,7 +9,8 @@
 class Billboard;
 
 // Sits on a ship's "Billboard" child: the chalice cup above the ship swells to double size and back, one
-// second each way, while the ship holds the winning number of chalices.
+// second each way, while the ship holds the winning number of chalices. Without a Billboard, or off a ship
+// with BoatStats, it says so once and stays still.
 class ChalliceBillboard : public LogicComp {
  public:
   // Takes the owner's Billboard and its scale as the resting size.
@@ -28,4 +29,7 @@ class ChalliceBillboard : public LogicComp {
   float m_pulseDuration = 1.0f;
   // +1 while growing, -1 while shrinking.
   int8_t m_pulseDirection = 1;
+
+ private:
+  bool m_reportedNoShip = false;
 };

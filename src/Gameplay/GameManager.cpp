@@ -176,6 +176,29 @@ void GameManager::SaveLayout(nlohmann::json& topLevel) const {
   topLevel[kChaliceHeightKey] = static_cast<double>(m_genericChaliceHeight);
 }
 
+const std::array<const char*, 5> GameManager::kShipTypeArchetypes = {
+    "data/archetypes/PhantomGalleon.json", "data/archetypes/Frigate.json", "data/archetypes/Galleon.json",
+    "data/archetypes/Trirreme.json", "data/archetypes/Junk.json"};
+
+void GameManager::SetupOwnNetworkShip(int ownIndex, int shipType) {
+  ClearPlayers();
+  if (shipType < 0 || shipType >= static_cast<int>(kShipTypeArchetypes.size())) {
+    Log::CoreError("Network match: ship type " + std::to_string(shipType) + " is not one of 0 to 4; no ship is made");
+    return;
+  }
+  const std::string playerName = "Player" + std::to_string(ownIndex);
+  PlayerInfo record;
+  record.m_boatArchetype = kShipTypeArchetypes[static_cast<size_t>(shipType)];
+  record.m_chaliceCount = 1;
+  record.m_index = 0;
+  SetPlayer(playerName, record);
+  Window::GetInstance().SetSingleViewport(playerName);
+  SetupNetworkPlayer(playerName, ownIndex);
+  const PlayerInfo* made = FindPlayer(playerName);
+  if (BoatStats* stats = made && made->m_boat ? made->m_boat->GetComponent<BoatStats>() : nullptr)
+    stats->SetChaliceCount(1);
+}
+
 void GameManager::SetupLocalMatch() {
   if (!m_localGame) return;
   if (!FirstSpace()) {

@@ -60,6 +60,14 @@ class GameManager {
   // this machine's own player (localPlayerIndex). A name without a record gets an empty one first.
   void SetupNetworkPlayer(const std::string& playerName, int localPlayerIndex);
 
+  // The ship archetypes of the five ship types, indexed by the type number the network uses (0 phantom
+  // galleon, 1 frigate, 2 galleon, 3 trireme, 4 junk).
+  static const std::array<const char*, 5> kShipTypeArchetypes;
+  // A network match level on this machine: the players cleared, then this machine's own player ("Player" and
+  // ownIndex, index 0 in its record) with the ship of shipType, one viewport for it, its ship set up with
+  // one chalice. A ship type outside 0 to 4 is reported and gives no ship.
+  void SetupOwnNetworkShip(int ownIndex, int shipType);
+
   // Hands the players (names, indices, ships and cameras) to the cameras and the frame renderer.
   void PublishPlayers() const;
 

@@ -14,10 +14,10 @@
 #include "Composition/Transform.h"
 #include "Core/FrameTimer.h"
 #include "Core/Log.h"
+#include "Gameplay/BoatMovement.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/GameManager.h"
 #include "Gameplay/MatchRecords.h"
-#include "Gameplay/SteeringHooks.h"
 #include "Graphics/FogSystem.h"
 #include "Math/Interpolation.h"
 #include "Physics/RigidBody/RigidBody.h"
@@ -48,7 +48,7 @@ void LevelLimits::Edit() {
 GameObject* LevelLimits::ShipOf(const GameObject* a, GameObject* b) const {
   if (a != owner || !b || GameManager::GetInstance().m_matchOver) return nullptr;
   // Only ships steered on this machine are judged here; mirrored ships are judged on their own machine.
-  return SteeringHooks::SteeringOf(*b) ? b : nullptr;
+  return b->GetComponent<BoatMovement>() ? b : nullptr;
 }
 
 void LevelLimits::OnCollisionStarted(const CollisionStartedEvent& event) {
@@ -82,9 +82,9 @@ void LevelLimits::SendBack(GameObject& ship) {
     const float k = (f.x * (s.x - l.x) + f.z * (s.z - l.z)) / u;
     SetPositionAndTarget(ship, *shipTransform, {s.x - f.x * k, s.y, s.z - f.z * k});
   }
-  IComp* steering = SteeringHooks::SteeringOf(ship);
-  const SteeringHooks& hooks = SteeringHooks::Current();
-  if (steering && hooks.holdAtLimit) hooks.holdAtLimit(*steering);
+  BoatMovement& movement = *ship.GetComponent<BoatMovement>();
+  movement.m_knockedBack = false;
+  movement.m_hasControl = false;
   if (RigidBody* body = ship.GetComponent<RigidBody>()) body->m_velocity = m_boatReturnSpeed * f;
   if (!flat && shipTransform) {
     const float cosine = std::clamp(f.x / std::sqrt(u), -1.0f, 1.0f);
@@ -93,6 +93,9 @@ void LevelLimits::SendBack(GameObject& ship) {
     rotation.y = glm::degrees(angle);
     shipTransform->SetRotation(rotation);
   }
+  // The camera swings behind the ship at once and camera input no longer stops it.
+  movement.m_recentring = true;
+  movement.SetAtLevelLimit(false);
 }
 
 void LevelLimits::DeclareWinner(GameObject& ship) {
@@ -106,8 +109,7 @@ void LevelLimits::DeclareWinner(GameObject& ship) {
 void LevelLimits::OnCollisionPersisted(const CollisionPersistedEvent& event) {
   GameObject* ship = ShipOf(event.A, event.B);
   if (!ship) return;
-  const SteeringHooks& hooks = SteeringHooks::Current();
-  if (hooks.onLevelLimitHit) hooks.onLevelLimitHit(*SteeringHooks::SteeringOf(*ship));
+  ship->GetComponent<BoatMovement>()->OnLevelLimitHit();
   if (Transform* transform = ship->GetComponent<Transform>())
     SetPositionAndTarget(*ship, *transform, transform->position + m_sendBackDirection);
 }
@@ -115,10 +117,10 @@ void LevelLimits::OnCollisionPersisted(const CollisionPersistedEvent& event) {
 void LevelLimits::OnCollisionEnded(const CollisionEndedEvent& event) {
   GameObject* ship = ShipOf(event.A, event.B);
   if (!ship) return;
-  IComp& steering = *SteeringHooks::SteeringOf(*ship);
-  const SteeringHooks& hooks = SteeringHooks::Current();
-  if (hooks.releaseFromLimit) hooks.releaseFromLimit(steering);
-  if (hooks.onLevelLimitHit) hooks.onLevelLimitHit(steering);
+  BoatMovement& movement = *ship->GetComponent<BoatMovement>();
+  movement.m_hasControl = true;
+  movement.SetAtLevelLimit(true);
+  movement.OnLevelLimitHit();
 }
 
 void LevelLimits::Update() {

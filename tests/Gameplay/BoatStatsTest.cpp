@@ -100,23 +100,25 @@ TEST_F(BoatStatsTest, ASunkShipSinksAQuarterAFrameThenComesBackAtItsSpawnPoseWit
   TransformOf("Player1").position = {50.0f, 0.0f, 50.0f};
   const float mass = 1.0f / Find("Player1")->GetComponent<RigidBody>()->m_invMass;
   stats.TakeDamage(400.0f);
-  EXPECT_EQ(m_steeringCalls, std::vector<std::string>{});
   Frame();
   EXPECT_FLOAT_EQ(TransformOf("Player1").position.y, -0.25f);
-  EXPECT_FLOAT_EQ(TransformOf("Player1").rotation.z, SpawnRotation(1).z + 0.2f);
-  EXPECT_EQ(m_steeringCalls, std::vector<std::string>{"forceStop:Player1"});
-  EXPECT_FALSE(SteeringHooks::SteeringOf(*Find("Player1"))->enabled);
+  const float roll = TransformOf("Player1").rotation.z;
+  Frame();
+  EXPECT_FLOAT_EQ(TransformOf("Player1").position.y, -0.5f);
+  EXPECT_FLOAT_EQ(TransformOf("Player1").rotation.z, roll + 0.2f) << "the steering no longer rolls it";
+  EXPECT_TRUE(SteeringOf("Player1").m_forceStop);
+  EXPECT_FALSE(SteeringOf("Player1").enabled);
   EXPECT_FALSE(dynamic_cast<SphericalCamera*>(RecordOf("Player1").m_followCamera.get())->following);
 
-  // y falls below -30 after 121 quarter steps.
-  EXPECT_EQ(SinkUntilRespawn("Player1"), 120);
+  // y falls below -30 at the 121st quarter step.
+  EXPECT_EQ(SinkUntilRespawn("Player1"), 119);
   EXPECT_TRUE(stats.m_alive);
   EXPECT_EQ(stats.m_deaths, 1u);
   EXPECT_FLOAT_EQ(stats.m_health, 300.0f);
   ExpectNear(TransformOf("Player1").position, SpawnPosition(1));
   ExpectNear(TransformOf("Player1").rotation, SpawnRotation(1));
   EXPECT_FLOAT_EQ(1.0f / Find("Player1")->GetComponent<RigidBody>()->m_invMass, mass);
-  EXPECT_TRUE(SteeringHooks::SteeringOf(*Find("Player1"))->enabled);
+  EXPECT_TRUE(SteeringOf("Player1").enabled);
   auto* camera = dynamic_cast<SphericalCamera*>(RecordOf("Player1").m_followCamera.get());
   EXPECT_TRUE(camera->following);
   EXPECT_FLOAT_EQ(camera->yaw, SpawnRotation(1).y + 180.0f);
@@ -152,7 +154,7 @@ TEST_F(BoatStatsTest, AHitOnASinkingShipDropsNothingMore) {
 TEST_F(BoatStatsTest, AMirroredShipIgnoresDamageInANetworkGame) {
   StartLocalMatch(1);
   GameObject* ship = Find("Player0");
-  ship->RemoveComponent(ship->FindComponentNamed("BoatMovement"));
+  ship->RemoveComponent(ship->GetComponent<BoatMovement>());
   ship->AddComponent(dynamic_cast<IComp*>(Factory::GetInstance().Create("BoatMovementNetworking")));
   GameManager::GetInstance().m_localGame = false;
   StatsOf("Player0").TakeDamage(50.0f);

@@ -5,11 +5,19 @@
 
 #include "Gameplay/FollowAnObject.h"
 #include "Graphics/SphericalCamera.h"
+#include "Network/NetworkManager.h"
 #include "support/MatchFixture.h"
+#include "support/TestPeer.h"
 #include "support/VectorExpect.h"
 
 namespace {
-class MatchSetupTest : public MatchTest {};
+class MatchSetupTest : public MatchTest {
+ protected:
+  void TearDown() override {
+    NetworkManager::GetInstance().Shutdown();
+    MatchTest::TearDown();
+  }
+};
 
 TEST_F(MatchSetupTest, EnteringAMatchLevelMakesShipsArrowsCamerasAndArenaChalicesForOneToFourPlayers) {
   struct Case {
@@ -60,7 +68,8 @@ TEST_F(MatchSetupTest, EnteringAMatchLevelMakesShipsArrowsCamerasAndArenaChalice
       PlayerInfo& record = RecordOf(name);
       EXPECT_EQ(record.m_boat, ship);
       ExpectNear(TransformOf(name).position, SpawnPosition(i));
-      ExpectNear(TransformOf(name).rotation, SpawnRotation(i));
+      // The steering's swell rolls the ship a little about z from the first frame on.
+      ExpectNear(TransformOf(name).rotation, SpawnRotation(i), 0.1f);
       ExpectNear(StatsOf(name).m_spawnPosition, SpawnPosition(i));
       ExpectNear(StatsOf(name).m_spawnRotation, SpawnRotation(i));
       auto* follow = dynamic_cast<SphericalCamera*>(record.m_followCamera.get());
@@ -115,5 +124,25 @@ TEST_F(MatchSetupTest, ANetworkPlayerGetsCamerasOnlyOnItsOwnMachine) {
   EXPECT_EQ(RecordOf("Player2").m_followCamera, nullptr);
   match.SetupLocalMatch();
   EXPECT_EQ(Find("Chalice3"), nullptr) << "no arena chalices are made in a network game";
+}
+TEST_F(MatchSetupTest, ANetworkMatchLevelMakesThisMachinesShipOfItsChosenTypeInOneView) {
+  NetworkManager& network = NetworkManager::GetInstance();
+  network.StartSession(std::make_unique<TestPeer>(2, nullptr));
+  network.m_shipTypes[2] = 2;  // the galleon
+  EnterNetworkMatch();
+  GameManager& match = GameManager::GetInstance();
+  ASSERT_EQ(match.m_players.size(), 1u);
+  PlayerInfo& record = RecordOf("Player2");
+  EXPECT_EQ(record.m_boatArchetype, "data/archetypes/Galleon.json");
+  EXPECT_EQ(record.m_index, 0);
+  ASSERT_NE(record.m_boat, nullptr);
+  EXPECT_EQ(record.m_boat, Find("Player2"));
+  ExpectNear(TransformOf("Player2").position, SpawnPosition(2));
+  EXPECT_NE(record.m_followCamera, nullptr);
+  EXPECT_EQ(StatsOf("Player2").m_chalices, 1);
+  EXPECT_EQ(Find("Chalice1"), nullptr) << "the network makes the arena chalices";
+  std::vector<std::string> views;
+  for (const auto& [viewName, viewport] : Window::GetInstance().GetViewports()) views.push_back(viewName);
+  EXPECT_EQ(views, std::vector<std::string>{"Player2"});
 }
 }  // namespace

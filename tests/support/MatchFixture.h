@@ -21,7 +21,7 @@
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/GameManager.h"
-#include "Gameplay/SteeringHooks.h"
+#include "Gameplay/BoatMovement.h"
 #include "Graphics/Renderer.h"
 #include "Graphics/Window.h"
 #include "Physics/RigidBody/RigidBody.h"
@@ -30,22 +30,18 @@
 #include "support/SceneKeySections.h"
 #include "support/SceneFolderFixture.h"
 
-// Stands in for the ship's steering component where the game has none registered: the hooks the ship
-// state and the arena limits call are recorded by the fixture.
-struct StandInSteering : LogicComp {
+// Stands in for the remote ship mirror where the game has none registered.
+struct StandInMirror : LogicComp {
   void Initialize() override {}
   void Update() override {}
   void FromJson(nlohmann::json&) override {}
   void ToJson(nlohmann::json&) override {}
 };
 
-// Stands in for the remote ship mirror where the game has none registered.
-struct StandInMirror : StandInSteering {};
-
 // A scripted match in a scratch folder: a fixture level ("Fixture.json", one Space "level" with a layout of
 // its own) and fixture archetypes (the shipped chalice, an arrow, a small ship with the ship state, life bar
-// and a steering component), players set up through the level as the game does, and every frame's time set
-// by hand. The match record, the steering hooks and the frame time are put back afterwards.
+// and the steering), players set up through the level as the game does, and every frame's time set
+// by hand. The match record and the frame time are put back afterwards.
 class MatchTest : public SceneFolderTest {
  public:
   static constexpr const char* kShipArchetype = "data/archetypes/TestShip.json";
@@ -53,8 +49,6 @@ class MatchTest : public SceneFolderTest {
 
   static void SetUpTestSuite() {
     SceneFolderTest::SetUpTestSuite();
-    if (!Factory::GetInstance().FindCreator("BoatMovement"))
-      Factory::GetInstance().Register<StandInSteering>("BoatMovement");
     if (!Factory::GetInstance().FindCreator("BoatMovementNetworking"))
       Factory::GetInstance().Register<StandInMirror>("BoatMovementNetworking");
     ResourceMgr& resources = ResourceMgr::GetInstance();
@@ -71,8 +65,9 @@ class MatchTest : public SceneFolderTest {
     WriteFile("data/archetypes/Chalice.json", ScratchFolder::Read((repository / "data/archetypes/Chalice.json").string()));
     WriteFile("data/archetypes/FollowArrow.json", ArrowArchetype().dump(4));
     WriteFile(kShipArchetype, ShipArchetype().dump(4));
+    // The galleon of a network match's ship types.
+    WriteFile("data/archetypes/Galleon.json", ShipArchetype().dump(4));
     WriteScene("Fixture.json", FixtureLevel().dump(4));
-    RecordSteering();
     FrameTimer::GetInstance().SetFrameTime(kFrame);
   }
 
@@ -86,9 +81,19 @@ class MatchTest : public SceneFolderTest {
     match.m_localGame = true;
     match.m_inMenus = false;
     match.m_numPlayers = 1;
-    SteeringHooks::Current() = SteeringHooks();
+    Window::GetInstance().SetupViewports(1);
     FrameTimer::GetInstance().SetFrameTime(0.0f);
     SceneFolderTest::TearDown();
+  }
+
+  // The fixture level entered as it is in a network match.
+  static void EnterNetworkMatch() {
+    GameManager& match = GameManager::GetInstance();
+    match.m_localGame = false;
+    match.m_inMenus = false;
+    match.m_matchOver = false;
+    GameStateManager::GetInstance().ChangeState(std::make_unique<::Level>("Fixture.json"));
+    GameStateManager::GetInstance().Update();
   }
 
   // The players "Player0".. of a local match, each with the fixture ship, and the fixture level entered.
@@ -97,6 +102,7 @@ class MatchTest : public SceneFolderTest {
     match.ClearPlayers();
     match.m_localGame = true;
     match.m_inMenus = false;
+    match.m_matchOver = false;
     match.m_numPlayers = players;
     Window::GetInstance().SetupViewports(static_cast<unsigned int>(players));
     for (int i = 0; i < players; ++i) {
@@ -113,6 +119,7 @@ class MatchTest : public SceneFolderTest {
   static GameObject* Find(const std::string& objectName) { return LevelSpace().FindObjectByName(objectName); }
   static BoatStats& StatsOf(const std::string& shipName) { return *Find(shipName)->GetComponent<BoatStats>(); }
   static Transform& TransformOf(const std::string& objectName) { return *Find(objectName)->GetComponent<Transform>(); }
+  static BoatMovement& SteeringOf(const std::string& shipName) { return *Find(shipName)->GetComponent<BoatMovement>(); }
   static PlayerInfo& RecordOf(const std::string& shipName) { return *GameManager::GetInstance().FindPlayer(shipName); }
 
   // One frame of logic, as the level runs it.
@@ -128,9 +135,6 @@ class MatchTest : public SceneFolderTest {
   static glm::vec3 SpawnRotation(int index) { return {0.0f, 90.0f * static_cast<float>(index), 0.0f}; }
   static constexpr float kChaliceHeight = 12.0f;
 
-  // Calls of the steering hooks, "<hook>:<ship>".
-  std::vector<std::string> m_steeringCalls;
-
  private:
   // The fixture level's layout must not reach later tests.
   std::unique_ptr<MatchLayoutSnapshot> m_layout = std::make_unique<MatchLayoutSnapshot>();
@@ -138,17 +142,6 @@ class MatchTest : public SceneFolderTest {
   void WriteFile(const std::string& relative, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(relative).parent_path());
     std::ofstream(relative, std::ios::binary) << text;
-  }
-
-  void RecordSteering() {
-    const auto recorder = [this](const char* hook) {
-      return [this, hook](IComp& steering) { m_steeringCalls.push_back(std::string(hook) + ":" + steering.owner->name); };
-    };
-    SteeringHooks& hooks = SteeringHooks::Current();
-    hooks.forceStop = recorder("forceStop");
-    hooks.holdAtLimit = recorder("holdAtLimit");
-    hooks.onLevelLimitHit = recorder("onLevelLimitHit");
-    hooks.releaseFromLimit = recorder("releaseFromLimit");
   }
 
   static nlohmann::json Vec3(const glm::vec3& v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
