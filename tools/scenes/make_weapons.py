@@ -1,37 +1,14 @@
 #!/usr/bin/python3
-"""Writes the weapon archetypes and the galleon family's ship parts, in the engine's saved format.
+"""Writes the weapon archetypes in the engine's saved format.
 
 Projectiles and blasts: the mortar ball and its blast, the splash and impact bursts of cannon balls, the
-firework rocket, and the mortar's aim and landing markers. Parts: the rudder and five sails of the galleon and
-of the phantom galleon, each at its place on the ship (children are not scaled by their ship).
+firework rocket, and the mortar's aim and landing markers. (Ships and their parts: make_levels.py.)
 """
 import engine_format as ef
-
-# Part archetype -> mesh and offset in ship coordinates (the meshes' pivots, tools/assets/make_meshes.py).
-PARTS = {
-    "GalleonRudder": ("galleon_rudder.obj", (-13.0, 11.8, 0.0)),
-    "GalleonBackSail": ("galleon_sail_back.obj", (-9.0, 20.0, 0.0)),
-    "GalleonMidLowSail": ("galleon_sail_mid_low.obj", (0.5, 18.0, 0.0)),
-    "GalleonMidHighSail": ("galleon_sail_mid_high.obj", (0.5, 27.0, 0.0)),
-    "GalleonFrontLowSail": ("galleon_sail_front_low.obj", (9.5, 16.8, 0.0)),
-    "GalleonFrontHighSail": ("galleon_sail_front_high.obj", (9.5, 24.0, 0.0)),
-    "PhantomRudder": ("phantom_rudder.obj", (-9.3, 10.0, 0.0)),
-    "PhantomBackSail": ("phantom_sail_back.obj", (-15.0, 23.0, 0.0)),
-    "PhantomMidLowSail": ("phantom_sail_mid_low.obj", (-1.6, 17.5, 1.2)),
-    "PhantomMidHighSail": ("phantom_sail_mid_high.obj", (-2.8, 25.0, 1.8)),
-    "PhantomFrontLowSail": ("phantom_sail_front_low.obj", (13.4, 15.5, -0.8)),
-    "PhantomFrontHighSail": ("phantom_sail_front_high.obj", (15.2, 22.0, -1.2)),
-}
 
 # The blast sits 20 below where the mortar ball met the sea; its sphere reaches 15 above the water.
 BLAST_RADIUS = 35.0
 BLAST_DEPTH = 20.0
-
-
-def part(name, mesh, offset):
-    """A ship part: drawn relative to its ship, no volume and no body of its own."""
-    return ef.game_object(name, [ef.transform(offset), ef.model(mesh, shader="texture"),
-                                 ef.keyless("IAmOkayWithParenting")])
 
 
 def burst(name, colour_begin, colour_end, amount, size, life):
@@ -95,8 +72,6 @@ def warning_deathable():
 
 
 if __name__ == "__main__":
-    for part_name, (mesh, offset) in PARTS.items():
-        ef.write("data/archetypes/%s.json" % part_name, part(part_name, mesh, offset))
     ef.write("data/archetypes/MortarBullet.json", mortar_bullet())
     ef.write("data/archetypes/MortarExplotion.json", mortar_explotion())
     ef.write("data/archetypes/Firework.json", firework())
