@@ -7,17 +7,12 @@
 
 #include <string>
 
-#include "Composition/GameObject.h"
-#include "Composition/Transform.h"
-#include "Core/Engine.h"
 #include "Core/InputManager.h"
-#include "Core/Log.h"
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/Galleon.h"
 #include "Gameplay/GameManager.h"
 #include "Physics/RigidBody/PhysicsWorld.h"
-#include "Physics/RigidBody/RigidBody.h"
-#include "support/FrameCapture.h"
+#include "ScreenshotStaging.h"
 #include "support/OpenSeaMatch.h"
 
 namespace {
@@ -26,18 +21,6 @@ constexpr int kSettlingFrames = 90;
 // Physics time the balls have flown when the frame is drawn (their names step them five times as fast): they are
 // in mid-flight across the view, well above the water.
 constexpr float kFlightTime = 0.3f;
-
-// Moves a ship and makes that its spawn pose.
-void Place(GameObject& ship, const glm::vec3& position, float yaw) {
-  auto* transform = ship.GetComponent<Transform>();
-  transform->position = position;
-  transform->SetRotation({0.0f, yaw, 0.0f});
-  if (auto* body = ship.GetComponent<RigidBody>()) body->m_targetPosition = position;
-  if (auto* stats = ship.GetComponent<BoatStats>()) {
-    stats->m_spawnPosition = position;
-    stats->m_spawnRotation = {0.0f, yaw, 0.0f};
-  }
-}
 }  // namespace
 
 int main() {
@@ -67,14 +50,5 @@ int main() {
 
   // The last drawn frame emptied the preview queue: the aiming galleon queues its ribbon again for the capture.
   aiming->m_boat->GetComponent<Galleon>()->Update();
-  Engine::RenderFrame();
-  FrameCapture capture(1920, 1080);
-  capture.ReadWindow();
-  const bool written = capture.WritePng(kOutput);
-  if (written)
-    Log::CoreInfo(std::string("BroadsideScreenshot: wrote ") + kOutput);
-  else
-    Log::CoreError(std::string("BroadsideScreenshot: could not write ") + kOutput);
-  Engine::Shutdown();
-  return written ? 0 : 1;
+  return CaptureAndShutdown(kOutput, "BroadsideScreenshot");
 }
