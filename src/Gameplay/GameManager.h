@@ -60,6 +60,9 @@ class GameManager {
   // this machine's own player (localPlayerIndex). A name without a record gets an empty one first.
   void SetupNetworkPlayer(const std::string& playerName, int localPlayerIndex);
 
+  // 0 to 3 for the player names "Player0" to "Player3", -1 for any other name.
+  static int PlayerIndexOf(const std::string& playerName);
+
   // The ship archetypes of the five ship types, indexed by the type number the network uses (0 phantom
   // galleon, 1 frigate, 2 galleon, 3 trireme, 4 junk).
   static const std::array<const char*, 5> kShipTypeArchetypes;
