@@ -229,10 +229,13 @@ TEST_F(SoundEmitterTest, DestroyedEmitterStopsItsSoundsAndLeavesTheVolumeList) {
   emitter->Play(File("tone.wav"));
   emitter->Play(File("low.wav"));
   ASSERT_GT(Loudness(), 0.05);
+  // Emitters of other parts (the match music) may live on beside it.
+  const auto& emitters = m_settings.GetEmitters();
+  const size_t before = emitters.size();
   emitter->owner->RemoveComponent(emitter);
   EXPECT_EQ(m_manager.GetPlayingSlotCount(), 0);
   EXPECT_LT(Loudness(), 1e-4);
-  EXPECT_TRUE(m_settings.GetEmitters().empty());
+  EXPECT_EQ(m_settings.GetEmitters().size(), before - 1);
   m_settings.SetEffectsVolume(0.5f);  // reaches no freed emitter
 }
 
