@@ -29,6 +29,7 @@
 #include "Graphics/RenderPlane.h"
 #include "Math/BezierCurveComp.h"
 #include "Model/Model.h"
+#include "Network/BoatMovementNetworking.h"
 #include "Physics/BoundingVolumeTypes.h"
 #include "Physics/RigidBody/RigidBody.h"
 
@@ -51,6 +52,7 @@ void Factory::RegisterTypes() {
   Register<PhantomGalleon>("PhantomGalleon");       AddComponentName<PhantomGalleon>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
+  Register<BoatMovementNetworking>("BoatMovementNetworking"); AddComponentName<BoatMovementNetworking>();
   Register<BoatMovement>("BoatMovement");           AddComponentName<BoatMovement>();
   Register<Chalice>("Chalice");                     AddComponentName<Chalice>();
   Register<LevelLimits>("LevelLimits");             AddComponentName<LevelLimits>();

@@ -23,6 +23,7 @@
 #include "Graphics/SphericalCamera.h"
 #include "Graphics/Window.h"
 #include "Math/RandomEngine.h"
+#include "Network/BoatMovementNetworking.h"
 #include "Network/NetProtocol.h"
 #include "Network/NetworkManager.h"
 #include "Physics/RigidBody/RigidBody.h"
@@ -309,10 +310,14 @@ void BroadsideShip::BroadsideStep() {
 void BroadsideShip::FireBroadside(const glm::vec3& position, const glm::vec3& velocity, const std::string& prefix,
                                   Space& space) {
   glm::vec3 heading(1.0f, 0.0f, 0.0f);
+  const BoatMovementNetworking* mirror = owner ? owner->GetComponent<BoatMovementNetworking>() : nullptr;
   if (m_movement) {
     heading = glm::normalize(m_movement->m_forward);
+  } else if (mirror && mirror->m_receivedForward != glm::vec3(0.0f)) {
+    // A ship steered elsewhere: the heading its machine last sent, as it came.
+    heading = mirror->m_receivedForward;
   } else if (const Transform* transform = owner ? owner->GetComponent<Transform>() : nullptr) {
-    // A ship steered elsewhere: its heading as its yaw shows it, as the steering computes it.
+    // Nothing received yet: the heading its yaw shows, as the steering computes it.
     const float yaw = transform->rotation.y * kDegreesToRadians;
     heading = glm::vec3(std::cos(yaw), 0.0f, -std::sin(yaw));
   }

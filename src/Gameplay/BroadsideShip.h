@@ -51,8 +51,8 @@ class BroadsideShip : public LogicComp {
   static const std::array<BallOffset, kBallCount> kBallOffsets;
 
   // The eleven balls from position + offset k, each at velocity times a factor drawn in [0.95, 1.05), named
-  // prefix + k, with this ship's ball damage. The heading is the steering's (or the mirror's for a ship
-  // steered elsewhere).
+  // prefix + k, with this ship's ball damage. The heading is the steering's, for a ship steered elsewhere the
+  // forward its machine last sent (its yaw's until one came).
   void FireBroadside(const glm::vec3& position, const glm::vec3& velocity, const std::string& prefix, Space& space);
   // Ramming another ship (one with a BoatStats) stops this one; nothing else, no damage.
   void OnCollisionStarted(const CollisionStartedEvent& event) override;

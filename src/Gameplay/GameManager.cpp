@@ -1,24 +1,28 @@
 #include "Gameplay/GameManager.h"
 
 #include <string>
+#include <utility>
 
-#include "Composition/JsonHelpers.h"
+#include "Audio/AudioSettings.h"
 #include "Composition/GameObject.h"
+#include "Composition/JsonHelpers.h"
 #include "Composition/Scene.h"
+#include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Core/Factory.h"
 #include "Core/Log.h"
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/FollowAnObject.h"
-#include "Graphics/CinematicCamera.h"
-#include "Graphics/SphericalCamera.h"
-#include "Model/Model.h"
-#include "Physics/RigidBody/RigidBody.h"
 #include "Graphics/Camera.h"
+#include "Graphics/CinematicCamera.h"
 #include "Graphics/MatchPlayers.h"
 #include "Graphics/Renderer.h"
+#include "Graphics/SphericalCamera.h"
 #include "Graphics/Window.h"
+#include "Model/Model.h"
+#include "Physics/RigidBody/RigidBody.h"
 
 namespace {
 // Every vector key of the spawn layout with its member, in file order: visit(key, vector).
@@ -56,13 +60,6 @@ constexpr float kDefaultCameraFar = 10000000.0f;
 
 constexpr float kFollowDistance = 60.0f;
 constexpr float kFollowYaw = 180.0f;
-
-// 0 to 3 for "Player0" to "Player3", -1 for any other name.
-int PlayerIndexOf(const std::string& playerName) {
-  for (int index = 0; index < GameManager::kMaxPlayers; ++index)
-    if (playerName == "Player" + std::to_string(index)) return index;
-  return -1;
-}
 
 Space* FirstSpace() {
   const std::vector<Space*>& spaces = Scene::GetInstance().spaces;
@@ -108,8 +105,43 @@ GameManager::GameManager()
                        glm::vec3(-200.0f, 15.0f, -200.0f), glm::vec3(200.0f, 15.0f, -200.0f)},
       m_chaliceLayout4{glm::vec3(400.0f, 15.0f, 0.0f), glm::vec3(100.0f, 15.0f, 300.0f),
                        glm::vec3(100.0f, 15.0f, -300.0f), glm::vec3(-300.0f, 15.0f, 100.0f),
-                       glm::vec3(-300.0f, 15.0f, -100.0f)} {
+                       glm::vec3(-300.0f, 15.0f, -100.0f)},
+      m_music(dynamic_cast<SoundEmitter*>(Factory::GetInstance().Create("SoundEmitter"))) {
   Window::GetInstance().SetupViewports(1);
+  const float musicVolume = AudioSettings::GetInstance().GetMusicVolume();
+  const std::pair<const char*, bool> tracks[] = {{kCombatMusic, true}, {kMenuMusic, false}};
+  for (const auto& [track, paused] : tracks) {
+    m_music->AddSound(track, track);
+    m_music->SetVolume(track, musicVolume);
+    m_music->SetLooping(track, true);
+    m_music->SetPositional(track, false);
+    m_music->SetPaused(track, paused);
+  }
+  m_music->Play(kMenuMusic);
+}
+
+GameManager::~GameManager() { DestroyMusic(); }
+
+void GameManager::DestroyMusic() {
+  Factory::GetInstance().Destroy(m_music);
+  m_music = nullptr;
+}
+
+void GameManager::PlayMenuMusic() {
+  const SoundData* menu = m_music ? m_music->GetSound(kMenuMusic) : nullptr;
+  if (!menu || !menu->m_isPaused) return;
+  m_music->SetPaused(kCombatMusic, true);
+  // Unpaused first, so the play starts the track again from its beginning instead of resuming it.
+  m_music->SetPaused(kMenuMusic, false);
+  m_music->Play(kMenuMusic);
+}
+
+void GameManager::PlayCombatMusic() {
+  const SoundData* menu = m_music ? m_music->GetSound(kMenuMusic) : nullptr;
+  if (!m_music || (menu && menu->m_isPaused)) return;
+  m_music->SetPaused(kCombatMusic, false);
+  m_music->SetPaused(kMenuMusic, true);
+  m_music->Play(kCombatMusic);
 }
 
 void GameManager::SetPlayer(const std::string& playerName, const PlayerInfo& record) {
@@ -179,6 +211,12 @@ void GameManager::SaveLayout(nlohmann::json& topLevel) const {
 const std::array<const char*, 5> GameManager::kShipTypeArchetypes = {
     "data/archetypes/PhantomGalleon.json", "data/archetypes/Frigate.json", "data/archetypes/Galleon.json",
     "data/archetypes/Trirreme.json", "data/archetypes/Junk.json"};
+
+int GameManager::PlayerIndexOf(const std::string& playerName) {
+  for (int index = 0; index < kMaxPlayers; ++index)
+    if (playerName == "Player" + std::to_string(index)) return index;
+  return -1;
+}
 
 void GameManager::SetupOwnNetworkShip(int ownIndex, int shipType) {
   ClearPlayers();

@@ -117,9 +117,9 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
       "BoatLifebar", "ChalliceBillboard"};
   const std::vector<std::string> built = {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
-      "Galleon", "PhantomGalleon", "BezierCurveComp", "RenderPlane", "BoatMovement", "Chalice", "LevelLimits", "ParticleSystem", "FogSystem", "Bullet",
-      "FollowAnObject", "ArrowInterpolator", "BoatParticles", "BoatStats", "Explotion", "IAmOkayWithParenting",
-      "MortarShot", "Deathable",
+      "Galleon", "PhantomGalleon", "BezierCurveComp", "RenderPlane", "BoatMovementNetworking", "BoatMovement",
+      "Chalice", "LevelLimits", "ParticleSystem", "FogSystem", "Bullet", "FollowAnObject", "ArrowInterpolator",
+      "BoatParticles", "BoatStats", "Explotion", "IAmOkayWithParenting", "MortarShot", "Deathable",
       "ParticleDisabler", "Billboard", "BoatLifebar", "ChalliceBillboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
