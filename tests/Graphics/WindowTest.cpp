@@ -115,6 +115,8 @@ TEST(WindowOpen, OpensTheCoreContextAndLaysOutTheFramebuffer) {
   Window& window = Window::GetInstance();
   if (!window.GetHandle()) window.Initialize();
   ASSERT_NE(window.GetHandle(), nullptr);
+  // An earlier test of this process may have opened the window and made another context current since.
+  glfwMakeContextCurrent(window.GetHandle());
 
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
