@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -22,6 +23,28 @@ std::optional<Image> Image::Load(const std::string& path, int forcedChannels) {
 }
 
 void Image::SetFlipVerticallyOnLoad(bool flip) { stbi_set_flip_vertically_on_load(flip ? 1 : 0); }
+
+Image Image::Halved() const {
+  Image half;
+  half.width = std::max(1, width / 2);
+  half.height = std::max(1, height / 2);
+  half.channels = channels;
+  half.pixels.resize(static_cast<size_t>(half.width) * half.height * channels);
+  const auto at = [&](int x, int y, int c) {
+    return static_cast<unsigned>(pixels[(static_cast<size_t>(y) * width + x) * channels + c]);
+  };
+  for (int y = 0; y < half.height; ++y) {
+    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+    for (int x = 0; x < half.width; ++x) {
+      const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+      for (int c = 0; c < channels; ++c) {
+        const unsigned sum = at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c);
+        half.pixels[(static_cast<size_t>(y) * half.width + x) * channels + c] = static_cast<unsigned char>((sum + 2) / 4);
+      }
+    }
+  }
+  return half;
+}
 
 Image Image::ToRgba() const {
   Image rgba;

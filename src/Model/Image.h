@@ -20,4 +20,7 @@ struct Image {
 
   // The same pixels with four channels: grey is spread to RGB, a missing alpha is opaque.
   Image ToRgba() const;
+  // The next smaller mipmap level: half the width and height (at least 1), each texel the mean of its 2 by 2
+  // block (an odd last row or column is left out).
+  Image Halved() const;
 };
