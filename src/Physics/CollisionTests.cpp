@@ -5,12 +5,14 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "Core/Log.h"
 
@@ -576,7 +578,8 @@ bool AABBVsPolygon(const AABB& box, const ConvexPolygon& polygon, glm::vec3* nor
   if (Rejects(test, BoxFault(box)) || Rejects(test, PolygonFault(polygon))) return false;
   const std::array<glm::vec3, 8> corners = box.GetCorners();
   if (SpheresApart(SphereAround(corners, box.GetHalfExtents()), polygon.GetWorldBoundingSphere())) return false;
-  return Finish(PolygonsAt(test, PlaceBox(corners, glm::mat3(1.0f)), PlacePolygon(polygon)), normalBox, normalPolygon, nullptr, depth);
+  return Finish(PolygonsAt(test, PlaceBox(corners, glm::mat3(1.0f)), PlacePolygon(polygon)), normalBox, normalPolygon,
+                nullptr, depth);
 }
 
 bool PolygonVsAABB(const ConvexPolygon& polygon, const AABB& box, glm::vec3* normalPolygon, glm::vec3* normalBox,
@@ -585,7 +588,8 @@ bool PolygonVsAABB(const ConvexPolygon& polygon, const AABB& box, glm::vec3* nor
   if (Rejects(test, PolygonFault(polygon)) || Rejects(test, BoxFault(box))) return false;
   const std::array<glm::vec3, 8> corners = box.GetCorners();
   if (SpheresApart(polygon.GetWorldBoundingSphere(), SphereAround(corners, box.GetHalfExtents()))) return false;
-  return Finish(PolygonsAt(test, PlacePolygon(polygon), PlaceBox(corners, glm::mat3(1.0f))), normalPolygon, normalBox, nullptr, depth);
+  return Finish(PolygonsAt(test, PlacePolygon(polygon), PlaceBox(corners, glm::mat3(1.0f))), normalPolygon, normalBox,
+                nullptr, depth);
 }
 
 bool PolygonVsOBB(const ConvexPolygon& polygon, const OBB& obb, glm::vec3* normalPolygon, glm::vec3* normalObb,
@@ -594,7 +598,8 @@ bool PolygonVsOBB(const ConvexPolygon& polygon, const OBB& obb, glm::vec3* norma
   if (Rejects(test, PolygonFault(polygon)) || Rejects(test, OrientedBoxFault(obb))) return false;
   const std::array<glm::vec3, 8> corners = obb.GetCorners();
   if (SpheresApart(polygon.GetWorldBoundingSphere(), SphereAround(corners, obb.GetHalfExtents()))) return false;
-  return Finish(PolygonsAt(test, PlacePolygon(polygon), PlaceBox(corners, glm::mat3(obb.GetRotationMatrix()))), normalPolygon, normalObb, nullptr, depth);
+  const WorldPolygon box = PlaceBox(corners, glm::mat3(obb.GetRotationMatrix()));
+  return Finish(PolygonsAt(test, PlacePolygon(polygon), box), normalPolygon, normalObb, nullptr, depth);
 }
 
 void ResetDegenerateInputReports() { ReportCounts().clear(); }

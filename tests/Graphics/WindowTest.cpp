@@ -140,3 +140,20 @@ TEST(WindowOpen, OpensTheCoreContextAndLaysOutTheFramebuffer) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   if (previous) glfwMakeContextCurrent(previous);
 }
+
+TEST(WindowOpen, AGlfwErrorIsReportedOnceInTheLog) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  Window& window = Window::GetInstance();
+  if (!window.GetHandle()) window.Initialize();
+  ASSERT_NE(window.GetHandle(), nullptr);
+  LogCapture log;
+  testing::internal::CaptureStderr();
+  glfwGetKey(window.GetHandle(), -5);  // an invalid key: GLFW reports an error
+  const std::string written = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(log.Contains("Invalid key", LogLevel::Error));
+  size_t lines = 0;
+  for (size_t at = written.find("Invalid key"); at != std::string::npos; at = written.find("Invalid key", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << written;
+}
