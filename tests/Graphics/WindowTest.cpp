@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "Graphics/Renderer.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST(WindowOpen, OpensTheCoreContextAndLaysOutTheFramebuffer) {
   if (!display || !*display) GTEST_SKIP() << "no display";
   GLFWwindow* previous = glfwGetCurrentContext();
   Window& window = Window::GetInstance();
-  if (!window.GetHandle()) window.Initialize();
+  if (!window.GetHandle()) Renderer::GetInstance().Initialize();  // as the renderer tests open it
   ASSERT_NE(window.GetHandle(), nullptr);
   // An earlier test of this process may have opened the window and made another context current since.
   glfwMakeContextCurrent(window.GetHandle());
@@ -145,7 +146,7 @@ TEST(WindowOpen, AGlfwErrorIsReportedOnceInTheLog) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
   Window& window = Window::GetInstance();
-  if (!window.GetHandle()) window.Initialize();
+  if (!window.GetHandle()) Renderer::GetInstance().Initialize();  // as the renderer tests open it
   ASSERT_NE(window.GetHandle(), nullptr);
   LogCapture log;
   testing::internal::CaptureStderr();
