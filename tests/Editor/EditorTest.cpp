@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,7 +13,11 @@
 #include "Composition/Scene.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Core/Factory.h"
 #include "Core/Level.h"
+#include "Gameplay/GameManager.h"
+#include "Physics/AABBVolume.h"
+#include "Physics/SphereVolume.h"
 #include "support/EditorFixture.h"
 #include "support/VectorExpect.h"
 
@@ -147,5 +152,290 @@ TEST_F(EditorTest, ALevelEditedThroughTheWindowsSavesAsTheExpectedFileAndComesBa
   EXPECT_TRUE(editor.m_selection.empty());
   EXPECT_EQ(editor.m_editedObject, nullptr);
   EXPECT_EQ(ReadJson("data/scenes/Harbour2.json")["Spaces"], expected["Spaces"]);
+}
+}  // namespace
+
+namespace {
+// Makes a helper object beside its owner when initialised, as gameplay makes a ship's warning marker.
+struct HelperMaker : IComp {
+  void Initialize() override {
+    auto* helper = dynamic_cast<GameObject*>(Factory::GetInstance().Create("GameObject"));
+    helper->name = "WarningMarker";
+    helper->savedWithScene = false;
+    owner->space->AddObject(helper);
+    auto* child = dynamic_cast<GameObject*>(Factory::GetInstance().Create("GameObject"));
+    child->name = "ParkedChalice";
+    child->savedWithScene = false;
+    owner->AddChild(child);
+  }
+  void FromJson(nlohmann::json&) override {}
+  void ToJson(nlohmann::json&) override {}
+};
+
+void RegisterHelperMaker() {
+  static const bool registered = (Factory::GetInstance().Register<HelperMaker>("HelperMaker"), true);
+  (void)registered;
+}
+
+const char* const kShipLevel = R"({"Name": "Ships", "Spaces": [{"Name": "level", "Rtti Type": "Space",
+  "GameObjects": [{"Name": "Player0", "Rtti Type": "GameObject", "Components": [{"Rtti Type": "HelperMaker"}]}]}]})";
+
+TEST_F(EditorTest, HelpersThatGameplayMakesAreNeverSavedIntoTheLevel) {
+  RegisterHelperMaker();
+  WriteScene("Ships.json", kShipLevel);
+  EnterEditor("Ships.json");
+  Space* level = Scene::GetInstance().FindSpace("level");
+  ASSERT_NE(level->FindObjectByName("WarningMarker"), nullptr);
+  ASSERT_NE(level->FindObjectByName("ParkedChalice"), nullptr);
+
+  Press(GLFW_KEY_F5);
+  Frame();
+  const nlohmann::json saved = ReadJson("data/scenes/Ships.json");
+  ASSERT_EQ(saved["Spaces"][0]["GameObjects"].size(), 1u);
+  EXPECT_EQ(saved["Spaces"][0]["GameObjects"][0]["Name"], "Player0");
+  EXPECT_FALSE(saved["Spaces"][0]["GameObjects"][0].contains("Children"));
+}
+
+// What a text field's keys must not do: every editor shortcut, F5 included, is left to the field.
+TEST_F(EditorTest, KeysTypedIntoANameFieldTriggerNoShortcut) {
+  RegisterHelperMaker();
+  WriteScene("Harbour.json", kShipLevel);
+  EnterEditor("Harbour.json");
+  GameObject* ship = Scene::GetInstance().FindSpace("level")->FindObjectByName("Player0");
+  editor.ClickObject(ship, false);
+  editor.m_renameOpen = true;
+  Frame();
+  ASSERT_TRUE(driver.ClickInTopPopup("Enter name"));
+  ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+
+  struct Case {
+    const char* name;
+    int key;
+  };
+  const Case cases[] = {{"Delete", GLFW_KEY_DELETE}, {"digit 2", GLFW_KEY_2}, {"F5", GLFW_KEY_F5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press(c.key);
+    Frame();
+    Release(c.key);
+    Frame();
+    EXPECT_EQ(editor.m_selection, std::vector<GameObject*>{ship});
+    EXPECT_TRUE(ship->alive);
+    EXPECT_EQ(editor.m_gizmoOperation, 0);
+    EXPECT_TRUE(GameStateManager::GetInstance().CurrentIs<EditorLevel>());
+    EXPECT_EQ(Pending(), nullptr);
+  }
+  PressWithCtrl(GLFW_KEY_C);
+  EXPECT_FALSE(std::filesystem::exists("data/archetypes/copy"));
+
+  // Once the dialog is gone the same keys act again.
+  ASSERT_TRUE(driver.ClickInTopPopup("Cancel"));
+  driver.MoveAway();
+  ASSERT_FALSE(ImGui::GetIO().WantTextInput);
+  Press(GLFW_KEY_2);
+  Frame();
+  EXPECT_EQ(editor.m_gizmoOperation, 1);
+  Press(GLFW_KEY_DELETE);
+  Frame();
+  EXPECT_TRUE(editor.m_selection.empty());
+  EXPECT_EQ(editor.m_editedObject, nullptr);
+  EXPECT_FALSE(ship->alive);
+  editor.m_gizmoOperation = 0;
+}
+
+// A broken file opened from the editor is a message in the editor; the scene and the level stay as they were.
+TEST_F(EditorTest, BrokenFilesOpenedInTheEditorGiveAMessageAndChangeNothing) {
+  CopyFixture("Level_Harbour.json", "data/scenes/Level_Harbour.json");
+  const std::string notJson = "{ \"Spaces\": [ ";
+  WriteScene("Broken.json", notJson);
+  WriteFile("data/archetypes/Broken.json", notJson);
+  WriteFile("data/archetypes/Unknown.json", R"({"Rtti Type": "GameObject", "Name": "X",
+    "Components": [{"Rtti Type": "NoSuchComponent"}]})");
+  EnterEditor("Level_Harbour.json");
+  Space* level = Scene::GetInstance().FindSpace("level");
+  const size_t objects = level->objects.size();
+
+  EXPECT_FALSE(editor.OpenLevel("Broken.json"));
+  EXPECT_NE(editor.m_message.find("data/scenes/Broken.json"), std::string::npos) << editor.m_message;
+  EXPECT_EQ(GameStateManager::GetInstance().GetCurrent()->name, "Level_Harbour.json");
+  EXPECT_EQ(Scene::GetInstance().FindSpace("level"), level);
+  Frame();  // the message is shown in a dialog of its own
+  EXPECT_NE(ImGui::FindWindowByName("Editor message"), nullptr);
+  ASSERT_TRUE(driver.ClickInTopPopup("OK"));
+  EXPECT_TRUE(editor.m_message.empty());
+
+  struct Case {
+    const char* name;
+    const char* file;
+  };
+  for (const Case& c : {Case{"not JSON", "data/archetypes/Broken.json"}, Case{"unknown component", "data/archetypes/Unknown.json"}}) {
+    SCOPED_TRACE(c.name);
+    editor.m_message.clear();
+    EXPECT_EQ(editor.PlaceArchetype(c.file), nullptr);
+    EXPECT_NE(editor.m_message.find(c.file), std::string::npos) << editor.m_message;
+    EXPECT_EQ(level->objects.size(), objects);
+  }
+
+  // A copy file that does not read ends the paste with a message; what came before it is pasted.
+  editor.m_listSpace = level;
+  editor.ClickObject(level->objects.front(), false);
+  editor.CopySelection();
+  WriteFile("data/archetypes/copy/copiedTemporaryObject1.json", notJson);
+  editor.m_message.clear();
+  editor.PasteSelection();
+  EXPECT_EQ(level->objects.size(), objects + 1);
+  EXPECT_EQ(editor.m_selection.size(), 1u);
+  EXPECT_NE(editor.m_message.find("copiedTemporaryObject1.json"), std::string::npos) << editor.m_message;
+  editor.m_message.clear();
+}
+}  // namespace
+
+namespace {
+using EditorWindowsTest = EditorTest;
+
+TEST_F(EditorWindowsTest, ClicksInAListReplaceOrGrowTheSelection) {
+  Space* space = MakeSpace();
+  GameObject* a = MakeObject("A", space);
+  GameObject* b = MakeObject("B", space);
+  GameObject* c = MakeObject("C", space);
+  struct Click {
+    GameObject* object;
+    bool ctrl;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Click> clicks;
+    std::vector<GameObject*> selection;
+  };
+  const Case cases[] = {
+      {"Ctrl adds, a plain click replaces", {{a, false}, {b, true}, {c, false}}, {c}},
+      {"Ctrl grows in click order", {{a, false}, {c, true}, {b, true}}, {a, c, b}},
+      {"an object is selected once", {{a, false}, {a, true}}, {a}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    editor.m_selection.clear();
+    for (const Click& click : test.clicks) editor.ClickObject(click.object, click.ctrl);
+    EXPECT_EQ(editor.m_selection, test.selection);
+    EXPECT_EQ(editor.m_editedObject, test.clicks.back().object);
+  }
+}
+
+TEST_F(EditorWindowsTest, DeletingASpaceForgetsEverythingInIt) {
+  EnterEditor(EditorLevel::kNewScene);
+  Space* kept = MakeSpace("kept");
+  Space* doomed = MakeSpace("doomed");
+  GameObject* keeper = MakeObject("Keeper", kept);
+  GameObject* lost = MakeObject("Lost", doomed);
+  editor.ClickObject(keeper, false);
+  editor.ClickObject(lost, true);
+  editor.m_listSpace = doomed;
+  editor.m_archetypeSpace = doomed;
+  editor.m_spaceToDelete = doomed;
+  editor.m_deleteSpaceOpen = true;
+  Frame();
+  ASSERT_TRUE(driver.ClickInTopPopup("Delete"));
+
+  EXPECT_EQ(SpaceNames(), (std::vector<std::string>{"level", "kept"}));
+  EXPECT_EQ(editor.m_selection, std::vector<GameObject*>{keeper});
+  EXPECT_EQ(editor.m_editedObject, nullptr);
+  EXPECT_EQ(editor.m_listSpace, nullptr);
+  EXPECT_EQ(editor.m_archetypeSpace, nullptr);
+  EXPECT_EQ(editor.m_spaceToDelete, nullptr);
+  EXPECT_FALSE(editor.m_deleteSpaceOpen);
+}
+
+TEST_F(EditorWindowsTest, DeletingALevelAsksFirstAndCancelKeepsTheFile) {
+  EnterEditor(EditorLevel::kNewScene);
+  const std::string path = WriteScene("Reef.json", "{}");
+  editor.m_levelToDelete = path;
+  editor.m_deleteLevelOpen = true;
+  Frame();
+  ASSERT_TRUE(driver.ClickInTopPopup("Cancel"));
+  EXPECT_FALSE(editor.m_deleteLevelOpen);
+  EXPECT_TRUE(std::filesystem::exists(path));
+
+  editor.m_deleteLevelOpen = true;
+  Frame();
+  ASSERT_TRUE(driver.ClickInTopPopup("Delete"));
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(EditorWindowsTest, AddingATypeTheObjectHasIsRefused) {
+  GameObject* object = MakeObject("Buoy", MakeSpace());
+  editor.EditObject(object);
+  ASSERT_TRUE(editor.AddComponent("Transform"));
+  EXPECT_FALSE(editor.AddComponent("Transform"));
+  EXPECT_EQ(object->components.size(), 1u);
+}
+
+TEST_F(EditorWindowsTest, VolumeTextsShowSizesAndVolumeWithSixDecimals) {
+  const AABBVolume box(glm::vec3(-1.0f, -2.0f, -3.0f), glm::vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(Editor::VolumeSizeText(box), "AABB size (m): 2.000000, 4.000000, 6.000000");
+  EXPECT_EQ(Editor::VolumeText(box), "Volume (m3): 48.000000");
+  const SphereVolume sphere(glm::vec3(0.0f), 1.5f);
+  EXPECT_EQ(Editor::VolumeSizeText(sphere), "Sphere diameter (m): 3.000000");
+}
+
+TEST_F(EditorWindowsTest, CopyReplacesEveryOldCopyAndPasteStopsAtTheFirstGap) {
+  Space* space = MakeSpace();
+  for (int i = 0; i < 6; ++i)
+    WriteFile("data/archetypes/copy/copiedTemporaryObject" + std::to_string(i) + ".json", R"({"Name": "Old"})");
+  std::vector<GameObject*> rocks;
+  for (const char* name : {"Rock", "Reef", "Wreck"}) rocks.push_back(MakeObject(name, space));
+  for (GameObject* rock : rocks) editor.ClickObject(rock, true);
+  editor.CopySelection();
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator("data/archetypes/copy"))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"copiedTemporaryObject0.json", "copiedTemporaryObject1.json",
+                                             "copiedTemporaryObject2.json"}));
+
+  std::filesystem::remove("data/archetypes/copy/copiedTemporaryObject1.json");
+  editor.m_listSpace = space;
+  editor.PasteSelection();
+  ASSERT_EQ(editor.m_selection.size(), 1u);
+  EXPECT_EQ(editor.m_selection.front()->name, "Rock0");
+  EXPECT_EQ(editor.m_editedObject, editor.m_selection.front());
+}
+
+TEST_F(EditorWindowsTest, LevelAndArchetypeNamesMustStayInTheirFolders) {
+  MakeSpace();
+  editor.EditObject(MakeObject("Buoy", Scene::GetInstance().spaces.front()));
+  for (const char* name : {"", "../escape", "sub/level", ".."}) {
+    SCOPED_TRACE(name);
+    editor.m_message.clear();
+    EXPECT_FALSE(editor.SaveLevelAs(name));
+    EXPECT_FALSE(editor.SaveEditedObjectToArchetype(name));
+    EXPECT_FALSE(editor.m_message.empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists("data/escape.json"));
+  EXPECT_FALSE(std::filesystem::exists("data/scenes/.json"));
+  editor.m_message.clear();
+}
+
+TEST_F(EditorWindowsTest, LocalMultiplayerOptionsMakeOneGalleonPerPlayer) {
+  GameManager& match = GameManager::GetInstance();
+  editor.m_multiplayerMode = 1;
+  editor.m_playerCount = 3;
+  editor.ApplyMultiplayerOptions();
+  ASSERT_EQ(match.m_players.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const PlayerInfo* player = match.FindPlayer("Player" + std::to_string(i));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->m_boatArchetype, "data/archetypes/Galleon.json");
+    EXPECT_EQ(player->m_chaliceCount, 1);
+    EXPECT_EQ(player->m_index, i);
+  }
+  EXPECT_TRUE(match.m_localGame);
+
+  editor.m_multiplayerMode = 0;
+  editor.ApplyMultiplayerOptions();
+  EXPECT_TRUE(match.m_players.empty());
+  EXPECT_FALSE(match.m_localGame);
+  editor.m_multiplayerMode = 1;
+  editor.m_playerCount = 1;
+  match.m_localGame = true;
 }
 }  // namespace

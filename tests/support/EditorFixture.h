@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,11 @@ class EditorTest : public SceneFolderTest {
     std::filesystem::create_directories(std::filesystem::path(relative).parent_path());
     std::filesystem::copy_file(m_repository / "tests/Editor/data" / fixtureName, relative,
                                std::filesystem::copy_options::overwrite_existing);
+  }
+  // Writes text into the file at a path relative to the scratch folder, making its folders.
+  static void WriteFile(const std::string& relative, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(relative).parent_path());
+    std::ofstream(relative, std::ios::binary) << text;
   }
   std::string FixturePath(const std::string& fixtureName) const {
     return (m_repository / "tests/Editor/data" / fixtureName).string();
