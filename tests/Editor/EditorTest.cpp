@@ -15,6 +15,7 @@
 #include "Composition/Transform.h"
 #include "Core/Factory.h"
 #include "Core/Level.h"
+#include "Core/TypeName.h"
 #include "Gameplay/GameManager.h"
 #include "Physics/AABBVolume.h"
 #include "Physics/SphereVolume.h"
@@ -437,5 +438,63 @@ TEST_F(EditorWindowsTest, LocalMultiplayerOptionsMakeOneGalleonPerPlayer) {
   editor.m_multiplayerMode = 1;
   editor.m_playerCount = 1;
   match.m_localGame = true;
+}
+}  // namespace
+
+namespace {
+// The component types in the order the engine registers them; "Bullet" is made by gameplay code only.
+const char* const kComponentTable[] = {
+    "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener", "Galleon", "FastShip",
+    "Frigate", "PhantomGalleon", "Junk", "BezierCurveComp", "RenderPlane", "BoatMovementNetworking",
+    "BoatMovement", "TorpedoMovement", "Sinkable", "Chalice", "LevelLimits", "ParticleSystem", "FogSystem",
+    "CoralReef", "Crushable", "Pusher", "MenuEffect", "Bullet", "HUDOwner", "MatchIntro", "MatchOutro",
+    "Guardian", "MainMenu", "ConfirmationMenu", "ClientMenu", "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu",
+    "Options", "Controls", "CreditsMenu", "Resolution", "LevelSelection", "AudioOptions", "PauseMenu",
+    "BarrelShooting", "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator", "BoatParticles", "BoatStats",
+    "Flamethrower", "Firework", "FireworkExplosion", "Explotion", "IAmOkayWithParenting", "MortarShot",
+    "Deathable", "Flock", "ParticleDisabler", "Billboard", "BoatLifebar", "ChalliceBillboard"};
+
+// The names one registration of the engine's types offers (the tests register them more than once).
+std::vector<std::string> OfferedNames() {
+  const std::vector<std::string>& names = Factory::GetInstance().GetComponentNames();
+  const auto again = std::find(names.begin() + (names.empty() ? 0 : 1), names.end(), names.empty() ? "" : names.front());
+  return std::vector<std::string>(names.begin(), again);
+}
+
+// Checks what is registered now: other types join as their subsystems are built. Every registered type of
+// the table but "Bullet" is offered, in table order, and nothing else is.
+TEST_F(EditorWindowsTest, TheComponentListOffersEveryRegisteredComponentTypeInTableOrder) {
+  const std::vector<std::string> offered = OfferedNames();
+  std::vector<std::string> expected;
+  for (const char* name : kComponentTable)
+    if (std::string(name) != "Bullet" && Factory::GetInstance().FindCreator(name)) expected.push_back(name);
+  EXPECT_EQ(offered, expected);
+  for (const char* hidden : {"Space", "GameObject", "Bullet"})
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), hidden), offered.end()) << hidden;
+}
+
+// Every offered component can be added from the list and shows its panel in the "Object edit menu".
+TEST_F(EditorWindowsTest, EveryOfferedComponentShowsItsPanelInTheObjectEditMenu) {
+  EnterEditor(EditorLevel::kNewScene);
+  Space* space = Scene::GetInstance().spaces.front();
+  for (const std::string& name : OfferedNames()) {
+    SCOPED_TRACE(name);
+    GameObject* object = MakeObject("Probe" + name, space);
+    editor.EditObject(object);
+    editor.m_componentEditMode = true;
+    editor.m_volumeEditMode = false;
+    ASSERT_TRUE(editor.AddComponent(name));
+    // Every header of the panel open, as clicks would leave them.
+    ImGuiWindow* window = ImGui::FindWindowByName("Object edit menu");
+    ASSERT_NE(window, nullptr);
+    window->StateStorage.SetInt(ImGuiDriver::Scope(window->ID, object->name), 1);
+    for (size_t i = 0; i < object->components.size(); ++i) {
+      const std::string header = GetCleanTypeName(typeid(*object->components[i])) + "##" + std::to_string(i);
+      window->StateStorage.SetInt(ImGuiDriver::Scope(window->ID, header), 1);
+    }
+    Frame();
+    Frame();
+    EXPECT_EQ(object->components.size(), name == "Model" ? 2u : 1u);  // a model brings its Transform
+  }
 }
 }  // namespace
