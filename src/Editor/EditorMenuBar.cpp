@@ -43,6 +43,13 @@ void SetSceneFromFile(bool fromFile) {
   if (auto* editorLevel = dynamic_cast<EditorLevel*>(CurrentLevel())) editorLevel->SetSceneLoaded(fromFile);
 }
 
+// Saves the scene as data/scenes/<fileName>, making the folder when there is none.
+FileResult SaveScene(const std::string& fileName) {
+  std::error_code ignored;
+  std::filesystem::create_directories(kScenesFolder, ignored);
+  return Scene::GetInstance().SaveToFile(kScenesFolder + fileName);
+}
+
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // Whether the file holds one JSON value: a file that does not is refused before the scene is touched.
@@ -202,7 +209,7 @@ bool Editor::SaveLevel() {
     Report("the scene's name \"" + scene.name + "\" is not a file name; nothing was saved");
     return false;
   }
-  const FileResult saved = scene.SaveToFile(kScenesFolder + scene.name + ".json");
+  const FileResult saved = SaveScene(scene.name + ".json");
   if (!saved) Report(saved.error);
   return saved.Ok();
 }
@@ -215,7 +222,7 @@ bool Editor::SaveLevelAs(const std::string& levelName) {
   Scene& scene = Scene::GetInstance();
   const std::string previousName = scene.name;
   scene.name = levelName;
-  const FileResult saved = scene.SaveToFile(kScenesFolder + levelName + ".json");
+  const FileResult saved = SaveScene(levelName + ".json");
   if (!saved) {
     scene.name = previousName;
     Report(saved.error);

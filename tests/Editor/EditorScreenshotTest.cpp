@@ -1,6 +1,6 @@
 // The editor over a level with its windows, drawn by the real program through the interface's back ends:
 // the picture is checked here and kept under the folder NAVAL_SCREENSHOTS names (docs/screenshots for the
-// repository's gallery), else in a scratch folder.
+// repository's gallery), else in a temporary file that goes afterwards.
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +28,6 @@
 #include "Editor/ImGuiLayer.h"
 #include "support/FrameCapture.h"
 #include "support/GraphicsDriverPin.h"
-#include "support/ScratchFolder.h"
 
 namespace {
 constexpr int kWidth = 1920;
@@ -75,14 +77,20 @@ void DrawTheEditorOverTheMainMenuScene(const std::string& path) {
   std::exit(written ? 0 : 1);
 }
 
+// Where the picture goes: the gallery folder, else a file named after the test's own process, which the
+// drawing process (its child) finds through its parent's id.
+std::string ScreenshotPath(pid_t testProcess) {
+  const char* gallery = std::getenv("NAVAL_SCREENSHOTS");
+  if (gallery) return std::string(gallery) + "/editor.png";
+  return (std::filesystem::temp_directory_path() / ("naval-editor-" + std::to_string(testProcess) + ".png")).string();
+}
+
 TEST(EditorScreenshot, TheEditorDrawsItsWindowsOverTheLevel) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  ScratchFolder scratch;
-  const char* gallery = std::getenv("NAVAL_SCREENSHOTS");
-  const std::string path = gallery ? std::string(gallery) + "/editor.png" : scratch.File("editor.png");
+  const std::string path = ScreenshotPath(::getpid());
   // In a process of its own: the program opens its own window and leaves its singletons behind.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(DrawTheEditorOverTheMainMenuScene(path), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(DrawTheEditorOverTheMainMenuScene(ScreenshotPath(::getppid())), ::testing::ExitedWithCode(0), "");
 
   int width = 0, height = 0, channels = 0;
   stbi_set_flip_vertically_on_load(false);
@@ -101,5 +109,6 @@ TEST(EditorScreenshot, TheEditorDrawsItsWindowsOverTheLevel) {
   }
   EXPECT_NE(std::vector<unsigned char>(level, level + 3), std::vector<unsigned char>(list, list + 3));
   stbi_image_free(image);
+  if (!std::getenv("NAVAL_SCREENSHOTS")) std::filesystem::remove(path);
 }
 }  // namespace

@@ -498,3 +498,83 @@ TEST_F(EditorWindowsTest, EveryOfferedComponentShowsItsPanelInTheObjectEditMenu)
   }
 }
 }  // namespace
+
+namespace {
+using EditorResourceWindowsTest = EditorTest;
+
+// The list region of the dialog open on top.
+ImGuiWindow* DialogList() {
+  ImGuiContext& context = *ImGui::GetCurrentContext();
+  if (context.OpenPopupStack.empty() || !context.OpenPopupStack.back().Window) return nullptr;
+  ImGuiWindow* dialog = context.OpenPopupStack.back().Window;
+  return dialog->DC.ChildWindows.empty() ? nullptr : dialog->DC.ChildWindows.front();
+}
+
+TEST_F(EditorResourceWindowsTest, TheLoadDialogListsTheFolderAndLoadsWhatIsTickedAtLoad) {
+  EnterEditor(EditorLevel::kNewScene);
+  const std::string first = "data/music/EditorProbeFirst.wav";
+  const std::string second = "data/music/EditorProbeSecond.mp3";
+  WriteFile(first, "not a sound");
+  WriteFile(second, "not a sound");
+  WriteFile("data/music/EditorProbeNotes.txt", "not a sound file type");
+  WriteFile("data/sfx/EditorProbeEffect.wav", "another folder");
+  editor.m_loadResourceKind = "Sound";
+  editor.m_loadResourceFolder = "data/music";
+  editor.m_loadResourceOpen = true;
+  Frame();
+  Frame();
+  ImGuiWindow* list = DialogList();
+  ASSERT_NE(list, nullptr);
+  // Ticking the first, the second, then the first again leaves the second.
+  for (const std::string& path : {first, second, first}) ASSERT_TRUE(driver.ClickId(list, ImGuiDriver::Scope(list->ID, path))) << path;
+  EXPECT_EQ(editor.m_loadResourceChosen, std::vector<std::string>{second});
+  EXPECT_FALSE(driver.ClickId(list, ImGuiDriver::Scope(list->ID, "data/music/EditorProbeNotes.txt")));
+  EXPECT_FALSE(driver.ClickId(list, ImGuiDriver::Scope(list->ID, "data/sfx/EditorProbeEffect.wav")));
+
+  ASSERT_TRUE(driver.ClickInTopPopup("Load"));
+  EXPECT_FALSE(editor.m_loadResourceOpen);
+  EXPECT_TRUE(editor.m_loadResourceChosen.empty());
+  const auto& sounds = ResourceMgr::GetInstance().GetManager("Sound");
+  EXPECT_EQ(sounds.count(second), 1u);
+  EXPECT_EQ(sounds.count(first), 0u);
+}
+
+TEST_F(EditorResourceWindowsTest, AddedResourcesJoinThePreloadListAndTheNextSave) {
+  EnterEditor(EditorLevel::kNewScene);
+  const std::string mesh = "data/meshes/cube.obj";
+  ResourceMgr::GetInstance().LoadResource("Mesh", mesh);
+  editor.m_preloadOpen = true;
+  Frame();
+  Frame();
+  ImGuiWindow* list = DialogList();
+  ASSERT_NE(list, nullptr);
+  const ImGuiID meshHeader = ImGuiDriver::Scope(list->ID, "Mesh");
+  ASSERT_TRUE(driver.ClickId(list, meshHeader));
+  ASSERT_TRUE(driver.ClickId(list, ImGuiDriver::Scope(meshHeader, mesh)));
+  ASSERT_EQ(editor.m_preloadChosen.size(), 1u);
+  ASSERT_TRUE(driver.ClickInTopPopup("Add"));
+  EXPECT_FALSE(editor.m_preloadOpen);
+  EXPECT_EQ(Scene::GetInstance().preloadResources["Mesh"], std::vector<std::string>{mesh});
+
+  ASSERT_TRUE(editor.SaveLevelAs("Preloading"));
+  const nlohmann::json saved = ReadJson("data/scenes/Preloading.json");
+  EXPECT_EQ(saved["Resources to preload"], nlohmann::json::parse(R"([{"Typename": "Mesh", "Resources": ["data/meshes/cube.obj"]}])"));
+  Scene::GetInstance().preloadResources.clear();
+}
+
+TEST_F(EditorResourceWindowsTest, TheLoadedResourcesWindowStandsAFileGoneFromTheDisk) {
+  EnterEditor(EditorLevel::kNewScene);
+  WriteFile("data/textures/EditorProbeGone.png", "soon gone");
+  ResourceMgr::GetInstance().LoadResource("Texture", "data/textures/EditorProbeGone.png");
+  std::filesystem::remove("data/textures/EditorProbeGone.png");
+  editor.m_showResourcesInfo = true;
+  ImGuiWindow* window = nullptr;
+  for (int frame = 0; frame < 2; ++frame) {
+    if ((window = ImGui::FindWindowByName("Loaded resources")))
+      window->StateStorage.SetInt(ImGuiDriver::Scope(window->ID, "Texture"), 1);
+    Frame();
+  }
+  EXPECT_NE(ImGui::FindWindowByName("Loaded resources"), nullptr);
+  editor.m_showResourcesInfo = false;
+}
+}  // namespace
