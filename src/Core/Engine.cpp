@@ -30,6 +30,7 @@
 #include "Graphics/SeaAndSky.h"
 #include "Graphics/Window.h"
 #include "Model/Image.h"
+#include "Network/NetworkManager.h"
 #include "Physics/CollisionSystem.h"
 #include "Physics/RigidBody/PhysicsWorld.h"
 #include "Resources/ResourceMgr.h"
@@ -140,10 +141,13 @@ bool Engine::ShouldClose() {
 }
 
 void Engine::Shutdown() {
+  if (NetworkManager::IsNetworkActive()) NetworkManager::GetInstance().Shutdown();
   DebugDraw::GetInstance().DeleteBuffers();
   GameStateManager& states = GameStateManager::GetInstance();
   states.Quit();
   states.Update();
+  // The music's emitter holds channels of the sound system, so it goes first.
+  GameManager::GetInstance().DestroyMusic();
   AudioManager::GetInstance().Shutdown();
   ImGuiLayer::GetInstance().Detach();
   Window::GetInstance().Shutdown();

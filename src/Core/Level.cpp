@@ -12,6 +12,7 @@
 #include "Core/Log.h"
 #include "Gameplay/GameManager.h"
 #include "Graphics/Window.h"
+#include "Network/NetworkManager.h"
 
 namespace {
 const InputManager* g_input = nullptr;
@@ -56,6 +57,7 @@ void Level::Update() {
   SoundEmitter::RefreshAll();
   ReturnAfterMatch();
   for (Space* space : Scene::GetInstance().spaces) space->DestroyDeadObjects();
+  if (!GameManager::GetInstance().m_localGame) NetworkManager::UpdateNetwork();
   if (Input().GetKey(Key::F5) == KeyState::Pressed)
     GameStateManager::GetInstance().ChangeState(std::make_unique<EditorLevel>(name));
 }
@@ -63,9 +65,12 @@ void Level::Update() {
 void Level::ReturnAfterMatch() {
   GameManager& match = GameManager::GetInstance();
   const InputManager& input = Input();
-  if (!match.m_matchOver || !input.IsPadPresent(0) || input.GetPadButton(0, PadButton::Start) != KeyState::Pressed)
-    return;
+  if (!match.m_matchOver) return;
+  // Pad 0's Start, or Enter for a player on the keyboard.
+  const bool startPressed = input.IsPadPresent(0) && input.GetPadButton(0, PadButton::Start) == KeyState::Pressed;
+  if (!startPressed && input.GetKey(Key::Enter) != KeyState::Pressed) return;
   match.m_winnerName.clear();
+  match.PlayMenuMusic();
   if (!match.m_localGame) return;
   match.m_numPlayers = static_cast<int>(match.m_players.size());
   Window::GetInstance().SetupViewports(static_cast<unsigned int>(match.m_numPlayers));

@@ -28,11 +28,13 @@ class Level : public BaseGameState {
   // Destroys every Space of the scene.
   void Shutdown() override;
 
-  // The input levels read (F5, pad 0's Start): the game's InputManager, or the one given; null goes back.
+  // The input the level and its logic read (F5, the rematch, ship steering): the game's InputManager, or the
+  // one given; null goes back.
   static const InputManager& Input();
   static void UseInput(const InputManager* input);
 
  private:
-  // The return to the ship choice when the match is over and pad 0 presses Start this frame.
+  // The return to the ship choice, with the menu music, when the match is over and pad 0's Start or the
+  // Enter key is pressed this frame.
   void ReturnAfterMatch();
 };
