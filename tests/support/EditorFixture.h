@@ -13,8 +13,11 @@
 #include "Core/InputManager.h"
 #include "Editor/Editor.h"
 #include "Editor/ImGuiLayer.h"
+#include "Graphics/DebugDraw.h"
 #include "Graphics/EditorCamera.h"
 #include "Graphics/Renderer.h"
+#include "Model/Model.h"
+#include "Physics/BoundingVolume.h"
 #include "Resources/ResourceMgr.h"
 #include "GlContext.h"
 #include "ImGuiDriver.h"
@@ -35,6 +38,8 @@ class EditorTest : public SceneFolderTest {
     m_repository = repository;
     ResourceMgr& resources = ResourceMgr::GetInstance();
     if (resources.GetImporters().count("Mesh") == 0) resources.RegisterImporters();
+    // Volumes are fitted to the models' meshes, as the engine's registration sets it up.
+    SetMeshPositionsSource(&Model::MeshPositionsOf);
     ImGuiLayer& layer = ImGuiLayer::GetInstance();
     layer.iniFile = nullptr;
     layer.AttachHeadless(1920.0f, 1080.0f);
@@ -57,6 +62,8 @@ class EditorTest : public SceneFolderTest {
     editor.m_volumeEditMode = false;
     editor.m_nameBuffer[0] = '\0';
     ReleaseKeys();
+    // The editor queues the edited object's volumes every frame; nothing draws them here.
+    DebugDraw::GetInstance().Clear();
     SceneFolderTest::TearDown();
     ImGuiLayer::GetInstance().Detach();
     ImGuiLayer::GetInstance().iniFile = "imgui.ini";
