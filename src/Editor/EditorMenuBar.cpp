@@ -50,6 +50,20 @@ FileResult SaveScene(const std::string& fileName) {
   return Scene::GetInstance().SaveToFile(kScenesFolder + fileName);
 }
 
+// A menu with one item per Space of the scene, named after it; the Space clicked this frame, else null.
+Space* SpaceMenu(const char* label) {
+  if (!ImGui::BeginMenu(label)) return nullptr;
+  Space* clicked = nullptr;
+  const std::vector<Space*>& spaces = Scene::GetInstance().spaces;
+  for (size_t i = 0; i < spaces.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));
+    if (ImGui::MenuItem(spaces[i]->name.c_str())) clicked = spaces[i];
+    ImGui::PopID();
+  }
+  ImGui::EndMenu();
+  return clicked;
+}
+
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // Whether the file holds one JSON value: a file that does not is refused before the scene is touched.
@@ -91,28 +105,14 @@ void Editor::ShowMainMenuBar() {
     ImGui::EndMenu();
   }
   if (ImGui::BeginMenu("Edit")) {
-    if (ImGui::BeginMenu("Create object")) {
-      for (size_t i = 0; i < scene.spaces.size(); ++i) {
-        ImGui::PushID(static_cast<int>(i));
-        if (ImGui::MenuItem(scene.spaces[i]->name.c_str())) {
-          m_listSpace = scene.spaces[i];
-          m_createObjectOpen = true;
-        }
-        ImGui::PopID();
-      }
-      ImGui::EndMenu();
+    if (Space* space = SpaceMenu("Create object")) {
+      m_listSpace = space;
+      m_createObjectOpen = true;
     }
     if (ImGui::MenuItem("Create space")) m_createSpaceOpen = true;
-    if (ImGui::BeginMenu("Delete space")) {
-      for (size_t i = 0; i < scene.spaces.size(); ++i) {
-        ImGui::PushID(static_cast<int>(i));
-        if (ImGui::MenuItem(scene.spaces[i]->name.c_str())) {
-          m_spaceToDelete = scene.spaces[i];
-          m_deleteSpaceOpen = true;
-        }
-        ImGui::PopID();
-      }
-      ImGui::EndMenu();
+    if (Space* space = SpaceMenu("Delete space")) {
+      m_spaceToDelete = space;
+      m_deleteSpaceOpen = true;
     }
     ImGui::EndMenu();
   }

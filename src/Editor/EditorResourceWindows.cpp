@@ -12,7 +12,6 @@
 
 namespace {
 const ImVec4 kTotalColour(0.91f, 0.42f, 0.26f, 1.0f);
-const ImVec2 kDialogButtonSize(120.0f, 0.0f);
 
 // Names of a hash table's keys in name order, so the windows list them the same way every frame.
 template <typename Map>
@@ -106,18 +105,12 @@ void Editor::ShowLoadResourceDialog() {
       Toggle(m_loadResourceChosen, [&path](const std::string& other) { return other == path; }, path);
   }
   ImGui::EndChild();
-  bool close = false;
-  if (ImGui::Button("Load", kDialogButtonSize)) {
+  const DialogAnswer answer = DialogButtons("Load");
+  if (answer == DialogAnswer::Confirmed)
     for (const std::string& path : m_loadResourceChosen) ResourceMgr::GetInstance().LoadResource(m_loadResourceKind, path);
-    close = true;
-  }
-  ImGui::SetItemDefaultFocus();
-  ImGui::SameLine(0.0f, -1.0f);
-  if (ImGui::Button("Cancel", kDialogButtonSize)) close = true;
-  if (close) {
+  if (answer != DialogAnswer::None) {
     m_loadResourceChosen.clear();
     m_loadResourceOpen = false;
-    ImGui::CloseCurrentPopup();
   }
   ImGui::EndPopup();
 }
@@ -142,19 +135,14 @@ void Editor::ShowAddToPreloadDialog() {
     }
   }
   ImGui::EndChild();
-  bool close = false;
-  if (ImGui::Button("Add", kDialogButtonSize)) {
+  const DialogAnswer answer = DialogButtons("Add");
+  if (answer == DialogAnswer::Confirmed) {
     auto& table = Scene::GetInstance().preloadResources;
     for (const auto& [type, path] : m_preloadChosen) table[type].push_back(path);
-    close = true;
   }
-  ImGui::SetItemDefaultFocus();
-  ImGui::SameLine(0.0f, -1.0f);
-  if (ImGui::Button("Cancel", kDialogButtonSize)) close = true;
-  if (close) {
+  if (answer != DialogAnswer::None) {
     m_preloadChosen.clear();
     m_preloadOpen = false;
-    ImGui::CloseCurrentPopup();
   }
   ImGui::EndPopup();
 }

@@ -10,25 +10,25 @@
 
 namespace {
 const ImVec2 kDialogButtonSize(120.0f, 0.0f);
+}  // namespace
 
-// The two buttons every dialog ends with; either closes the popup at once, so a modal never lingers.
-void ConfirmOrCancel(const char* confirmLabel, DialogAnswer& answer) {
+DialogAnswer DialogButtons(const char* confirmLabel) {
+  DialogAnswer answer = DialogAnswer::None;
   if (ImGui::Button(confirmLabel, kDialogButtonSize)) answer = DialogAnswer::Confirmed;
   ImGui::SetItemDefaultFocus();
   ImGui::SameLine(0.0f, -1.0f);
   if (ImGui::Button("Cancel", kDialogButtonSize)) answer = DialogAnswer::Cancelled;
   if (answer != DialogAnswer::None) ImGui::CloseCurrentPopup();
+  return answer;
 }
-}  // namespace
 
 DialogAnswer NameDialog(const char* title, const char* fieldLabel, const char* hint, const char* confirmLabel,
                         char* buffer, int bufferSize) {
   ImGui::OpenPopup(title);
   if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return DialogAnswer::None;
-  DialogAnswer answer = DialogAnswer::None;
   ImGui::InputTextEx(fieldLabel, hint, buffer, bufferSize, ImVec2(248.0f, 0.0f), ImGuiInputTextFlags_None);
   ImGui::Separator();
-  ConfirmOrCancel(confirmLabel, answer);
+  const DialogAnswer answer = DialogButtons(confirmLabel);
   ImGui::EndPopup();
   return answer;
 }
@@ -38,12 +38,11 @@ DialogAnswer ConfirmDialog(const char* title, const std::string& question, const
   ImGui::OpenPopup(title);
   if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize))
     return DialogAnswer::None;
-  DialogAnswer answer = DialogAnswer::None;
   if (!question.empty()) ImGui::TextUnformatted(question.c_str());
   ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.0f, 0.0f, 1.0f));
   ImGui::TextUnformatted(warning);
   ImGui::PopStyleColor();
-  ConfirmOrCancel(confirmLabel, answer);
+  const DialogAnswer answer = DialogButtons(confirmLabel);
   ImGui::EndPopup();
   return answer;
 }

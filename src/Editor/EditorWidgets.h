@@ -15,6 +15,9 @@ DialogAnswer NameDialog(const char* title, const char* fieldLabel, const char* h
 // buttons confirmLabel (keyboard focus) and "Cancel".
 DialogAnswer ConfirmDialog(const char* title, const std::string& question, const char* warning,
                            const char* confirmLabel);
+// The two buttons every dialog ends with: confirmLabel (which takes the keyboard focus) and "Cancel"; either
+// closes the current popup at once, so a modal never lingers.
+DialogAnswer DialogButtons(const char* confirmLabel);
 // Places the next window at the centre of the display when it appears.
 void CentreNextWindow();
 // A file name that stays in its folder: not empty, no path separator, not "." or "..".
