@@ -615,3 +615,30 @@ TEST_F(EditorWindowsTest, OpeningALevelStartsFreshAndAHalfReadOneIsNeverSavedOve
   EXPECT_EQ(Pending()->name, "Odd.json");
 }
 }  // namespace
+
+namespace {
+TEST_F(EditorWindowsTest, DeletingTheSecondOfThreeVolumesKeepsTheOthersInOrder) {
+  EnterEditor(EditorLevel::kNewScene);
+  GameObject* object = MakeObject("Hull", Scene::GetInstance().spaces.front());
+  Attach<Transform>(object, "Transform");
+  std::vector<std::shared_ptr<BoundingVolume>> volumes;
+  for (float size : {1.0f, 2.0f, 3.0f}) {
+    object->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(-size), glm::vec3(size)), 0, false);
+    volumes.push_back(object->boundingVolumes.back().volume);
+  }
+  editor.EditObject(object);
+  editor.m_componentEditMode = false;
+  editor.m_volumeEditMode = true;
+  Frame();
+  ImGuiWindow* panel = ImGui::FindWindowByName("Object edit menu");
+  panel->StateStorage.SetInt(ImGuiDriver::Scope(panel->ID, "Hull"), 1);
+  panel->StateStorage.SetInt(ImGuiDriver::Scope(panel->ID, "Hull BV1"), 1);
+  Frame();
+  EXPECT_EQ(editor.m_selectedVolume, volumes[1]);  // the open volume is the gizmo's
+  ASSERT_TRUE(driver.ClickId(panel, ImGuiDriver::Scope(ImGuiDriver::Scope(panel->ID, 1), "Delete bounding volume")));
+  ASSERT_EQ(object->boundingVolumes.size(), 2u);
+  EXPECT_EQ(object->boundingVolumes[0].volume, volumes[0]);
+  EXPECT_EQ(object->boundingVolumes[1].volume, volumes[2]);
+  Frame();  // the window is whole again in the next frame
+}
+}  // namespace
