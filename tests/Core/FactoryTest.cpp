@@ -117,8 +117,8 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
       "BoatLifebar", "ChalliceBillboard"};
   const std::vector<std::string> built = {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
-      "BezierCurveComp", "RenderPlane", "BoatMovement", "ParticleSystem", "FogSystem", "FollowAnObject", "BoatParticles",
-      "IAmOkayWithParenting", "Deathable", "ParticleDisabler", "Billboard"};
+      "BezierCurveComp", "RenderPlane", "BoatMovementNetworking", "BoatMovement", "ParticleSystem", "FogSystem",
+      "FollowAnObject", "BoatParticles", "IAmOkayWithParenting", "Deathable", "ParticleDisabler", "Billboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);
