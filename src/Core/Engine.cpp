@@ -12,6 +12,7 @@
 
 #include "Audio/AudioManager.h"
 #include "Audio/AudioSettings.h"
+#include "Composition/GameObject.h"
 #include "Composition/Scene.h"
 #include "Core/EditorLevel.h"
 #include "Core/Factory.h"
@@ -19,6 +20,8 @@
 #include "Core/GameStateManager.h"
 #include "Core/InputManager.h"
 #include "Core/Level.h"
+#include "Editor/Editor.h"
+#include "Editor/ImGuiLayer.h"
 #include "Gameplay/GameManager.h"
 #include "Gameplay/MatchRecords.h"
 #include "Graphics/DebugDraw.h"
@@ -66,6 +69,11 @@ FrameViews DescribeFrame() {
 }  // namespace
 
 void Engine::Startup() {
+  ShowSplash();
+  EnterMainMenu();
+}
+
+void Engine::ShowSplash() {
   // There is no console window to hide and no socket library to start on this platform.
   Window& window = Window::GetInstance();
   Renderer& renderer = Renderer::GetInstance();
@@ -73,6 +81,7 @@ void Engine::Startup() {
   AudioManager::GetInstance().StartUp();
   window.SetFocusListener([](bool focused) { AudioSettings::GetInstance().OnWindowFocus(focused); });
   Factory::GetInstance().RegisterTypes();
+  GameObject::SetEditorStateTest([] { return GameStateManager::GetInstance().CurrentIs<EditorLevel>(); });
   ResourceMgr::GetInstance().RegisterImporters();
   Scene::GetInstance().SetPreloadFunction([](const std::string& typeName, const std::string& path) {
     ResourceMgr::GetInstance().LoadResource(typeName, path);
@@ -106,8 +115,11 @@ void Engine::Startup() {
   ClearToBlack();
   RenderFrame();
   glfwSwapBuffers(window.GetHandle());
-  ResourceMgr::GetInstance().PreloadAll();
+}
 
+void Engine::EnterMainMenu() {
+  ResourceMgr::GetInstance().PreloadAll();
+  GameStateManager& states = GameStateManager::GetInstance();
   states.ChangeState(std::make_unique<Level>(Level::kMainMenu));
   states.Update();
 }
@@ -130,6 +142,8 @@ void Engine::RunFrame() {
   }
   SeaAndSky::GetInstance().UploadSea();
   RenderFrame();
+  // The editor's interface goes over the drawn frame; the shapes it queues show in the next one.
+  if (states.CurrentIs<EditorLevel>()) Editor::GetInstance().Update();
   glfwSwapBuffers(Window::GetInstance().GetHandle());
 }
 
@@ -147,6 +161,7 @@ void Engine::Shutdown() {
   // The music's emitter holds channels of the sound system, so it goes first.
   GameManager::GetInstance().DestroyMusic();
   AudioManager::GetInstance().Shutdown();
+  ImGuiLayer::GetInstance().Detach();
   Window::GetInstance().Shutdown();
 }
 

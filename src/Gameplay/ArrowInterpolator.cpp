@@ -21,12 +21,6 @@ namespace {
 const glm::vec4 kBelowColour(1.0f, 0.0f, 0.0f, 1.0f);
 const glm::vec4 kWinningColour(0.0f, 1.0f, 0.0f, 1.0f);
 
-// 0 to 3 for "Player0" to "Player3", -1 for any other name.
-int PlayerIndexOf(const std::string& shipName) {
-  for (int index = 0; index < GameManager::kMaxPlayers; ++index)
-    if (shipName == "Player" + std::to_string(index)) return index;
-  return -1;
-}
 }  // namespace
 
 void ArrowInterpolator::FindTarget() {
@@ -74,7 +68,7 @@ void ArrowInterpolator::Update() {
 
   if (!GameManager::GetInstance().m_localGame) {
     if (m_target->name != MatchRecords::LocalPlayerName()) return;
-    MatchRecords::QueueChaliceThreshold(below, PlayerIndexOf(m_target->name));
+    MatchRecords::QueueChaliceThreshold(below, GameManager::PlayerIndexOf(m_target->name));
   }
 
   Transform* transform = owner->GetComponent<Transform>();

@@ -23,6 +23,7 @@
 #include "Graphics/SphericalCamera.h"
 #include "Graphics/Window.h"
 #include "Math/RandomEngine.h"
+#include "Network/BoatMovementNetworking.h"
 #include "Network/NetProtocol.h"
 #include "Network/NetworkManager.h"
 #include "Physics/RigidBody/RigidBody.h"
@@ -53,8 +54,6 @@ const glm::vec4 kPreviewColour{1.0f, 0.75f, 0.0f, 0.4f};
 const char* const kKeyboardShip = "Player0";
 const char* const kAimSound = "data/sfx/Aim_Cannon.mp3";
 const char* const kShootSound = "data/sfx/Cannon_Shoot.mp3";
-
-bool Down(KeyState state) { return state == KeyState::Pressed || state == KeyState::Held; }
 
 // A scale written directly still refits the part's updatable volumes (adding nothing refits them).
 void RefitVolumes(Transform& transform) { transform.AddScale(glm::vec3(0.0f)); }
@@ -97,7 +96,39 @@ bool BroadsideShip::TriggerPulled(PadAxis trigger) const {
 }
 
 bool BroadsideShip::KeyHeld(int key) const {
-  return Keyboard() && Down(Level::Input().GetKey(static_cast<Key>(key)));
+  return Keyboard() && IsDown(Level::Input().GetKey(static_cast<Key>(key)));
+}
+
+bool BroadsideShip::IsDown(KeyState state) { return state == KeyState::Pressed || state == KeyState::Held; }
+
+bool BroadsideShip::BeginFrame() {
+  const GameManager& match = GameManager::GetInstance();
+  if (match.m_cinematic || match.m_matchOver || !owner) return false;
+  m_movement = owner->GetComponent<BoatMovement>();
+  if (!m_movement) return false;
+  UpdateShipSounds();
+  UpdateRudder();
+  UpdateSails();
+  return true;
+}
+
+bool BroadsideShip::Afloat() const {
+  const BoatStats* stats = owner ? owner->GetComponent<BoatStats>() : nullptr;
+  return !stats || stats->m_alive;
+}
+
+glm::vec3 BroadsideShip::Drift(float share) const {
+  const RigidBody* body = owner ? owner->GetComponent<RigidBody>() : nullptr;
+  const glm::vec3 velocity = body ? body->m_lastVelocity : glm::vec3(0.0f);
+  return share * glm::vec3(velocity.x, 0.0f, velocity.z);
+}
+
+void BroadsideShip::Preview(const glm::vec3& edgeA, const glm::vec3& edgeB, const glm::vec3& launch) const {
+  const PlayerInfo* record = Record();
+  const auto& viewports = Window::GetInstance().GetViewports();
+  const auto viewport = viewports.find(owner->name);
+  if (record && viewport != viewports.end())
+    DrawTrajectory(edgeA, edgeB, launch, kPreviewColour, record->m_followCamera, viewport->second);
 }
 
 void BroadsideShip::MakeParkedChalice() {
@@ -259,20 +290,11 @@ void BroadsideShip::BroadsideStep() {
   if (!m_movement || !owner->space) return;
   const glm::vec3 heading = glm::normalize(m_movement->m_forward);
   AdjustCannonPower();
-  const RigidBody* body = owner->GetComponent<RigidBody>();
-  const glm::vec3 shipVelocity = body ? body->m_lastVelocity : glm::vec3(0.0f);
-  const glm::vec3 launch = m_broadsideVelocity + m_style.drift * glm::vec3(shipVelocity.x, 0.0f, shipVelocity.z);
+  const glm::vec3 launch = m_broadsideVelocity + Drift(m_style.drift);
   const glm::vec3 position = PositionOf(*owner);
   if (m_broadsideCooldown > m_broadsideTimer) return;
-
-  const PlayerInfo* record = Record();
-  const auto& viewports = Window::GetInstance().GetViewports();
-  const auto viewport = viewports.find(owner->name);
-  if (record && viewport != viewports.end()) {
-    const glm::vec3 lift(0.0f, kPreviewHeight, 0.0f);
-    DrawTrajectory(position + kPreviewReach * heading + lift, position - kPreviewReach * heading + lift, launch,
-                   kPreviewColour, record->m_followCamera, viewport->second);
-  }
+  const glm::vec3 lift(0.0f, kPreviewHeight, 0.0f);
+  Preview(position + kPreviewReach * heading + lift, position - kPreviewReach * heading + lift, launch);
 
   const bool keyFire = Keyboard() && Level::Input().GetKey(Key::N) == KeyState::Pressed;
   const bool triggerFire = TriggerPulled(m_aimLeft ? PadAxis::RightTrigger : PadAxis::LeftTrigger);
@@ -288,10 +310,14 @@ void BroadsideShip::BroadsideStep() {
 void BroadsideShip::FireBroadside(const glm::vec3& position, const glm::vec3& velocity, const std::string& prefix,
                                   Space& space) {
   glm::vec3 heading(1.0f, 0.0f, 0.0f);
+  const BoatMovementNetworking* mirror = owner ? owner->GetComponent<BoatMovementNetworking>() : nullptr;
   if (m_movement) {
     heading = glm::normalize(m_movement->m_forward);
+  } else if (mirror && mirror->m_receivedForward != glm::vec3(0.0f)) {
+    // A ship steered elsewhere: the heading its machine last sent, as it came.
+    heading = mirror->m_receivedForward;
   } else if (const Transform* transform = owner ? owner->GetComponent<Transform>() : nullptr) {
-    // A ship steered elsewhere: its heading as its yaw shows it, as the steering computes it.
+    // Nothing received yet: the heading its yaw shows, as the steering computes it.
     const float yaw = transform->rotation.y * kDegreesToRadians;
     heading = glm::vec3(std::cos(yaw), 0.0f, -std::sin(yaw));
   }

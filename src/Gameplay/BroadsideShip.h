@@ -8,6 +8,7 @@
 
 #include "Composition/LogicComp.h"
 #include "Core/GamepadLayout.h"
+#include "Core/KeyState.h"
 #include "Graphics/RenderSettings.h"
 
 class BoatMovement;
@@ -50,8 +51,8 @@ class BroadsideShip : public LogicComp {
   static const std::array<BallOffset, kBallCount> kBallOffsets;
 
   // The eleven balls from position + offset k, each at velocity times a factor drawn in [0.95, 1.05), named
-  // prefix + k, with this ship's ball damage. The heading is the steering's (or the mirror's for a ship
-  // steered elsewhere).
+  // prefix + k, with this ship's ball damage. The heading is the steering's, for a ship steered elsewhere the
+  // forward its machine last sent (its yaw's until one came).
   void FireBroadside(const glm::vec3& position, const glm::vec3& velocity, const std::string& prefix, Space& space);
   // Ramming another ship (one with a BoatStats) stops this one; nothing else, no damage.
   void OnCollisionStarted(const CollisionStartedEvent& event) override;
@@ -101,6 +102,18 @@ class BroadsideShip : public LogicComp {
   bool TriggerPulled(PadAxis trigger) const;
   // Whether the keyboard player holds key (pressed this frame or earlier).
   bool KeyHeld(int key) const;
+  // Whether a key or button state is down (pressed this frame or earlier).
+  static bool IsDown(KeyState state);
+
+  // The start of every frame: nothing (false) during a scripted sequence, after the match or for a ship
+  // steered elsewhere; otherwise the steering is looked up and the sounds, rudder and sails run (true).
+  bool BeginFrame();
+  // Whether the ship is afloat (a ship without a ship state counts as afloat).
+  bool Afloat() const;
+  // The share of the ship's horizontal velocity its shots inherit.
+  glm::vec3 Drift(float share) const;
+  // The preview ribbon between edgeA and edgeB in the player's view, when the ship has a player and a viewport.
+  void Preview(const glm::vec3& edgeA, const glm::vec3& edgeB, const glm::vec3& launch) const;
 
   // Parks the type's chalice in the ship's Space unless that Space already holds it.
   void MakeParkedChalice();

@@ -16,16 +16,12 @@
 #include "Core/InputManager.h"
 #include "Core/Level.h"
 #include "Gameplay/BoatMovement.h"
-#include "Gameplay/BoatStats.h"
 #include "Gameplay/Deathable.h"
-#include "Gameplay/GameManager.h"
 #include "Gameplay/Projectiles.h"
 #include "Graphics/SphericalCamera.h"
-#include "Graphics/Window.h"
 #include "Model/Model.h"
 #include "Network/NetProtocol.h"
 #include "Network/NetworkManager.h"
-#include "Physics/RigidBody/RigidBody.h"
 
 namespace {
 const BroadsideShipStyle kGalleonStyle{
@@ -39,6 +35,7 @@ const BroadsideShipStyle kGalleonStyle{
     {0.06f, 0.1f},
     0.2f,
 };
+constexpr float kMortarDrift = 0.2f;
 constexpr float kMuzzleReach = 30.0f;
 constexpr float kMuzzleHeight = 5.0f;
 constexpr float kMarkerHeight = 3.5f;
@@ -53,10 +50,6 @@ constexpr float kAimExtraDistance = 20.0f;
 constexpr float kCameraTime = 1.0f;
 constexpr float kShakeTime = 0.3f;
 constexpr float kShakeIntensity = 0.3f;
-const glm::vec4 kPreviewColour{1.0f, 0.75f, 0.0f, 0.4f};
-const char* const kKeyboardShip = "Player0";
-
-bool Down(KeyState state) { return state == KeyState::Pressed || state == KeyState::Held; }
 
 void QueueMortarAim(bool aiming, const glm::vec3& aimPoint, float warningTime) {
   NetworkManager::QueueMessage(
@@ -87,15 +80,7 @@ void Galleon::ShowWarning(bool shown) {
 }
 
 void Galleon::Update() {
-  const GameManager& match = GameManager::GetInstance();
-  if (match.m_cinematic || match.m_matchOver || !owner) return;
-  m_movement = owner->GetComponent<BoatMovement>();
-  if (!m_movement) return;
-  UpdateShipSounds();
-  UpdateRudder();
-  UpdateSails();
-  const BoatStats* stats = owner->GetComponent<BoatStats>();
-  if (stats && !stats->m_alive) return;
+  if (!BeginFrame() || !Afloat()) return;
   UpdateCannonAim(m_aimingMortar);
   UpdateMortarAimMode();
   const float dt = FrameTimer::GetInstance().dt();
@@ -119,7 +104,7 @@ void Galleon::UpdateMortarAimMode() {
   const KeyState space = Keyboard() ? input.GetKey(Key::Space) : KeyState::Up;
   SphericalCamera* camera = FollowCamera();
   if (m_aimingMortar) {
-    if (Down(shoulder) || Down(space)) return;
+    if (IsDown(shoulder) || IsDown(space)) return;
     m_movement->m_cameraFollowsGear = true;
     if (camera) {
       const float rest = m_movement->m_cameraDistances[static_cast<size_t>(m_movement->m_gear)];
@@ -167,22 +152,17 @@ void Galleon::MortarStep() {
   AdjustMortarAngle();
   const glm::vec3 v = m_mortarVelocity;
   const float flight = MortarFlightValue(v);
-  const RigidBody* body = owner->GetComponent<RigidBody>();
-  const glm::vec3 shipVelocity = body ? body->m_lastVelocity : glm::vec3(0.0f);
-  const glm::vec3 launch = v + 0.2f * glm::vec3(shipVelocity.x, 0.0f, shipVelocity.z);
+  const glm::vec3 launch = v + Drift(kMortarDrift);
   const glm::vec3 position = PositionOf(*owner);
   const glm::vec3 forward = m_movement->m_forward;
   const glm::vec3 muzzle = position + kMuzzleReach * forward;
   const glm::vec3 aimPoint(muzzle.x + launch.x * flight, kMarkerHeight, muzzle.z + launch.z * flight);
   if (m_mortarCooldown > m_mortarTimer) return;
 
-  const PlayerInfo* record = Record();
-  const auto& viewports = Window::GetInstance().GetViewports();
-  const auto viewport = viewports.find(owner->name);
   const glm::vec3 across = glm::vec3(-v.z, 0.0f, v.x);
-  if (record && viewport != viewports.end() && glm::length(across) > 0.0f) {
+  if (glm::length(across) > 0.0f) {
     const glm::vec3 spread = kMarkerSpread * glm::normalize(across);
-    DrawTrajectory(muzzle - spread, muzzle + spread, launch, kPreviewColour, record->m_followCamera, viewport->second);
+    Preview(muzzle - spread, muzzle + spread, launch);
   }
   if (Transform* marker = m_warning ? m_warning->GetComponent<Transform>() : nullptr) marker->SetPosition(aimPoint);
   ShowWarning(true);
@@ -190,8 +170,8 @@ void Galleon::MortarStep() {
 
   const InputManager& input = Level::Input();
   const int pad = Pad();
-  const bool padFire = pad >= 0 && Down(input.GetPadButton(pad, PadButton::RightShoulder));
-  const bool keyFire = owner->name == kKeyboardShip && input.GetKey(Key::Space) == KeyState::Released;
+  const bool padFire = pad >= 0 && IsDown(input.GetPadButton(pad, PadButton::RightShoulder));
+  const bool keyFire = Keyboard() && input.GetKey(Key::Space) == KeyState::Released;
   if (!padFire && !keyFire) return;
 
   m_mortarTimer = 0.0f;

@@ -15,8 +15,11 @@
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/FollowAnObject.h"
+<<<<<<< HEAD
 #include "Gameplay/Frigate.h"
 #include "Gameplay/MatchRecords.h"
+=======
+>>>>>>> i16
 #include "Graphics/Camera.h"
 #include "Graphics/CinematicCamera.h"
 #include "Graphics/MatchPlayers.h"
@@ -62,13 +65,6 @@ constexpr float kDefaultCameraFar = 10000000.0f;
 
 constexpr float kFollowDistance = 60.0f;
 constexpr float kFollowYaw = 180.0f;
-
-// 0 to 3 for "Player0" to "Player3", -1 for any other name.
-int PlayerIndexOf(const std::string& playerName) {
-  for (int index = 0; index < GameManager::kMaxPlayers; ++index)
-    if (playerName == "Player" + std::to_string(index)) return index;
-  return -1;
-}
 
 Space* FirstSpace() {
   const std::vector<Space*>& spaces = Scene::GetInstance().spaces;
@@ -224,6 +220,12 @@ void GameManager::SaveLayout(nlohmann::json& topLevel) const {
 const std::array<const char*, 5> GameManager::kShipTypeArchetypes = {
     "data/archetypes/PhantomGalleon.json", "data/archetypes/Frigate.json", "data/archetypes/Galleon.json",
     "data/archetypes/Trirreme.json", "data/archetypes/Junk.json"};
+
+int GameManager::PlayerIndexOf(const std::string& playerName) {
+  for (int index = 0; index < kMaxPlayers; ++index)
+    if (playerName == "Player" + std::to_string(index)) return index;
+  return -1;
+}
 
 void GameManager::SetupOwnNetworkShip(int ownIndex, int shipType) {
   ClearPlayers();

@@ -11,8 +11,13 @@
 #include "Gameplay/PlayerInfo.h"
 
 class Camera;
+<<<<<<< HEAD
 class SoundEmitter;
 class GameObject;
+=======
+class GameObject;
+class SoundEmitter;
+>>>>>>> i16
 
 // The match as a whole: the arena's spawn layout, the players by name, the state flags every gameplay,
 // menu, rendering and network part reads and writes directly, the winner and the menus' default cameras.
@@ -69,6 +74,9 @@ class GameManager {
   // Network game only: the ship of the player of that name with its arrow and spawn pose; cameras only for
   // this machine's own player (localPlayerIndex). A name without a record gets an empty one first.
   void SetupNetworkPlayer(const std::string& playerName, int localPlayerIndex);
+
+  // 0 to 3 for the player names "Player0" to "Player3", -1 for any other name.
+  static int PlayerIndexOf(const std::string& playerName);
 
   // The ship archetypes of the five ship types, indexed by the type number the network uses (0 phantom
   // galleon, 1 frigate, 2 galleon, 3 trireme, 4 junk).

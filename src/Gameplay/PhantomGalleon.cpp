@@ -17,7 +17,7 @@
 #include "Core/Level.h"
 #include "Gameplay/BoatMovement.h"
 #include "Gameplay/BoatStats.h"
-#include "Gameplay/GameManager.h"
+#include "Gameplay/PlayerInfo.h"
 #include "Graphics/SphericalCamera.h"
 #include "Math/Interpolation.h"
 #include "Physics/RigidBody/RigidBody.h"
@@ -41,10 +41,7 @@ constexpr float kNoseUpReach = 30.0f;
 // The pitch settles by this factor every 1/60 s.
 constexpr float kPitchSettle = 0.98f;
 constexpr float kFrameRate = 60.0f;
-constexpr float kSmallestMass = 1.1920929e-7f;
 constexpr float kResetDrag = 0.01f;
-
-float InverseOf(float mass) { return mass < kSmallestMass ? 1.0f / 0.01f : 1.0f / mass; }
 }  // namespace
 
 PhantomGalleon::PhantomGalleon() : BroadsideShip(kPhantomStyle) {}
@@ -66,16 +63,8 @@ void PhantomGalleon::Initialize() {
 }
 
 void PhantomGalleon::Update() {
-  const GameManager& match = GameManager::GetInstance();
-  if (match.m_cinematic || match.m_matchOver || !owner) return;
-  m_movement = owner->GetComponent<BoatMovement>();
-  if (!m_movement) return;
-  UpdateShipSounds();
-  UpdateRudder();
-  UpdateSails();
-  const BoatStats* stats = owner->GetComponent<BoatStats>();
-  const bool alive = !stats || stats->m_alive;
-  if (alive) {
+  if (!BeginFrame()) return;
+  if (Afloat()) {
     UpdateBroadside();
     if (!m_wasDead) {
       UpdateDive();
@@ -110,9 +99,8 @@ void PhantomGalleon::UpdateDive() {
     m_diveReady = true;
   else if (!m_diveReady)
     return;
-  const BoatStats* stats = owner->GetComponent<BoatStats>();
   // A sinking ship cannot start a dive; one under way goes on.
-  if (pressed && (!stats || stats->m_alive)) StartDive();
+  if (pressed && Afloat()) StartDive();
   if (!m_diving) return;
   const Transform* transform = owner->GetComponent<Transform>();
   if (!transform) return;
@@ -156,7 +144,7 @@ void PhantomGalleon::Descend(float dt) {
     m_movement->m_bobAngle *= std::pow(kPitchSettle, dt * kFrameRate);
   // The ship grows heavier by its own mass every 1/60 s of the descent.
   const float mass = body->m_invMass > 0.0f ? 1.0f / body->m_invMass : 0.0f;
-  body->m_invMass = InverseOf(mass + (stats ? stats->m_mass : 0.0f) * dt * kFrameRate);
+  body->m_invMass = BoatStats::InverseMassOf(mass + (stats ? stats->m_mass : 0.0f) * dt * kFrameRate);
   const glm::vec3 position = transform->position;
   transform->SetPosition(glm::vec3(position.x, y - kDescentSpeed * dt, position.z));
 }
@@ -194,7 +182,7 @@ void PhantomGalleon::ResetDive() {
     const BoatStats* stats = owner->GetComponent<BoatStats>();
     body->m_ignoreGravity = false;
     body->m_drag = kResetDrag;
-    body->m_invMass = InverseOf(stats ? stats->m_mass : 0.0f);
+    body->m_invMass = BoatStats::InverseMassOf(stats ? stats->m_mass : 0.0f);
   }
   m_diveTimeLeft = m_diveTime;
   m_diveCooldownTimer = m_diveCooldown;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Composition/GameObject.h"
+#include "Composition/IComp.h"
+#include "Core/TypeName.h"
 #include "Composition/Scene.h"
 #include "Resources/ResourceMgr.h"
 #include "support/GlContext.h"
@@ -81,6 +83,37 @@ TEST_F(ShippedFilesTest, EveryArchetypePlaysBackByteForByte) {
     const std::string saved = m_folder.File("resaved.json");
     ASSERT_TRUE(object->SaveToFile(saved).Ok());
     EXPECT_EQ(FirstDifference(ScratchFolder::Read(saved), ScratchFolder::Read(path)), "");
+  }
+}
+
+TEST_F(ShippedFilesTest, ShipArchetypesCarryTheMatchComponentsInOrderAndACupWithoutVolume) {
+  // Each ship and the component of its type that is built so far, after the ship state.
+  const struct {
+    const char* ship;
+    const char* type;
+  } ships[] = {{"Galleon", "Galleon"}, {"PhantomGalleon", "PhantomGalleon"}, {"Frigate", nullptr},
+               {"Trirreme", nullptr}, {"Junk", nullptr}};
+  for (const auto& [ship, type] : ships) {
+    for (const std::string variant : {"", "Networking"}) {
+      const std::string path = std::string("data/archetypes/") + ship + variant + ".json";
+      SCOPED_TRACE(path);
+      GameObject* object = MakeObject("Loaded");
+      ASSERT_TRUE(object->LoadFromFile(path).Ok());
+      std::vector<std::string> order;
+      for (const IComp* component : object->components) order.push_back(GetCleanTypeName(typeid(*component)));
+      const std::string steering = variant.empty() ? "BoatMovement" : "BoatMovementNetworking";
+      std::vector<std::string> expected = {"Transform",  "RigidBody", "Model",          "CollisionListener",
+                                           "SoundEmitter", steering,   "BoatStats",      "BoatLifebar",
+                                           "ParticleSystem", "BoatParticles"};
+      if (type) expected.insert(expected.begin() + 7, type);
+      EXPECT_EQ(order, expected);
+      ASSERT_EQ(object->children.size(), 1u);
+      EXPECT_EQ(object->children.front()->name, "Billboard");
+      EXPECT_TRUE(object->children.front()->boundingVolumes.empty());
+      std::vector<int> groups;
+      for (const BoundingVolumeEntry& entry : object->boundingVolumes) groups.push_back(entry.collisionGroup);
+      EXPECT_EQ(groups, (std::vector<int>{SOLID, FLOATER}));
+    }
   }
 }
 }  // namespace

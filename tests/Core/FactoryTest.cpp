@@ -117,10 +117,12 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
       "BoatLifebar", "ChalliceBillboard"};
   const std::vector<std::string> built = {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
-      "Galleon", "PhantomGalleon", "BezierCurveComp", "RenderPlane", "BoatMovementNetworking", "BoatMovement", "Chalice",
-      "LevelLimits", "ParticleSystem", "FogSystem", "Bullet", "FollowAnObject", "ArrowInterpolator", "BoatParticles",
-      "BoatStats", "Explotion", "IAmOkayWithParenting", "MortarShot", "Deathable", "ParticleDisabler", "Billboard",
-      "BoatLifebar", "ChalliceBillboard"};
+      "Galleon", "FastShip", "Frigate", "PhantomGalleon", "Junk", "BezierCurveComp", "RenderPlane",
+      "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Chalice", "LevelLimits", "ParticleSystem",
+      "FogSystem", "Bullet", "BarrelShooting", "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator",
+      "BoatParticles", "BoatStats", "Flamethrower", "Firework", "FireworkExplosion", "Explotion",
+      "IAmOkayWithParenting", "MortarShot", "Deathable", "ParticleDisabler", "Billboard", "BoatLifebar",
+      "ChalliceBillboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);

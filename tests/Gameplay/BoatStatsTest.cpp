@@ -10,6 +10,7 @@
 #include "Graphics/SphericalCamera.h"
 #include "Model/Model.h"
 #include "support/LogCapture.h"
+#include "support/HeadlessImGui.h"
 #include "support/MatchFixture.h"
 #include "support/VectorExpect.h"
 
@@ -217,4 +218,11 @@ TEST_F(BoatStatsTest, LeftAltCtrlAndIMakeTheKeyboardPlayerInvulnerableInDebugBui
   EXPECT_TRUE(StatsOf("Player0").m_alive);
 }
 #endif
+
+TEST_F(BoatStatsTest, ThePanelDrawsHeadlessAndKeepsTheMaximumHealth) {
+  StartLocalMatch(1);
+  HeadlessImGui imgui;
+  for (int frame = 0; frame < 2; ++frame) imgui.Frame([&] { StatsOf("Player0").Edit(); });
+  EXPECT_FLOAT_EQ(StatsOf("Player0").m_maxHealth, 300.0f);
+}
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Model/Model.h"
 #include "Network/NetPayloads.h"
 #include "Network/NetworkManager.h"
+#include "support/HeadlessImGui.h"
 #include "support/MatchFixture.h"
 #include "support/TestPeer.h"
 #include "support/VectorExpect.h"
@@ -160,5 +161,13 @@ TEST_F(ChaliceTest, TheShipsCupPulsesToDoubleSizeOnlyWhileItHoldsTheWinningNumbe
   StatsOf("Player0").SetChaliceCount(3);
   Frame();
   ExpectNear(billboard.Scale, {4, 4, 4});
+}
+
+TEST_F(ChaliceTest, ThePanelDrawsHeadlessAndKeepsTheId) {
+  StartLocalMatch(2);
+  Chalice& chalice = *Find("Chalice2")->GetComponent<Chalice>();
+  HeadlessImGui imgui;
+  for (int frame = 0; frame < 2; ++frame) imgui.Frame([&] { chalice.Edit(); });
+  EXPECT_EQ(chalice.m_id, 6);
 }
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "Core/EditorLevel.h"
 #include "Core/GameStateManager.h"
+#include "Gameplay/Bullet.h"
 #include "Gameplay/Chalice.h"
+#include "Network/BoatMovementNetworking.h"
 #include "Gameplay/Deathable.h"
 #include "Gameplay/MortarShot.h"
 #include "Model/Model.h"
@@ -170,6 +172,21 @@ TEST_F(GalleonTest, TwoGalleonsShareOneParkedChaliceAndEachHasItsMarkerAndParts)
     EXPECT_GE(rate, 1.5f);
     EXPECT_LT(rate, 4.0f);
   }
+}
+
+TEST_F(GalleonTest, AShipSteeredElsewhereReplaysABroadsideAlongItsReceivedHeading) {
+  GameObject* mirrored = MakeThing("Player1", {"BoatMovementNetworking", "Galleon"});
+  mirrored->GetComponent<BoatMovementNetworking>()->m_receivedForward = glm::vec3(0.0f, 0.0f, 1.0f);
+  auto* galleon = mirrored->GetComponent<Galleon>();
+  galleon->m_bulletDamage = 45.0f;
+  Frame();
+  EXPECT_TRUE(mirrored->children.empty()) << "no parts on a mirrored ship";
+  galleon->FireBroadside({100.0f, 0.0f, 0.0f}, {30.0f, 15.0f, 0.0f}, "CannonBallPlayer1", *m_space);
+  const std::vector<GameObject*> balls = Named("CannonBallPlayer1");
+  ASSERT_EQ(balls.size(), 11u);
+  ExpectNear(PositionOf(balls[0]), {100.0f, 2.5f, 12.0f});
+  ExpectNear(PositionOf(balls[10]), {100.0f, 6.5f, -12.0f});
+  EXPECT_EQ(balls[0]->GetComponent<Bullet>()->m_damage, 45.0f);
 }
 
 TEST_F(GalleonTest, RammingAShipStopsTheGalleonAndRammingScenery) {

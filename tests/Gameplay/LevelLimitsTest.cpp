@@ -11,6 +11,7 @@
 #include "Network/NetworkManager.h"
 #include "Physics/AABBVolume.h"
 #include "support/LogCapture.h"
+#include "support/HeadlessImGui.h"
 #include "support/MatchFixture.h"
 #include "support/TestPeer.h"
 #include "support/VectorExpect.h"
@@ -164,5 +165,20 @@ TEST_F(LevelLimitsTest, AfterTheWinTheEdgeGlidesAndGrowsOverItsTimeAndRenewsItsF
     ExpectNear(wall.scale, {300, 90, 30}, 1.0f);
     EXPECT_GT(limit.owner->GetComponent<FogSystem>()->planes.size(), 0u);
   }
+}
+
+TEST_F(LevelLimitsTest, KeysTravelThroughJsonAndThePanelDrawsHeadless) {
+  LevelLimits limit;
+  nlohmann::json keys = nlohmann::json::parse(R"({"pushBack": {"x": 1, "y": 2, "z": 3}, "growScale": {"x": 4, "y": 5,
+      "z": 6}, "forward": {"x": 0, "y": 0, "z": -1}, "pushBackTime": 1.5, "boatReturnSpeed": 30})");
+  limit.FromJson(keys);
+  nlohmann::json written;
+  limit.ToJson(written);
+  EXPECT_EQ(written, nlohmann::json::parse(R"({"pushBack": {"x": 1.0, "y": 2.0, "z": 3.0}, "growScale": {"x": 4.0,
+      "y": 5.0, "z": 6.0}, "forward": {"x": 0.0, "y": 0.0, "z": -1.0}, "pushBackTime": 1.5, "boatReturnSpeed": 30.0})"));
+  HeadlessImGui imgui;
+  for (int frame = 0; frame < 2; ++frame) imgui.Frame([&] { limit.Edit(); });
+  ExpectNear(limit.m_sendBackDirection, {0, 0, -1});
+  EXPECT_FLOAT_EQ(limit.m_boatReturnSpeed, 30.0f);
 }
 }  // namespace

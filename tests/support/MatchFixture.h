@@ -30,14 +30,6 @@
 #include "support/SceneKeySections.h"
 #include "support/SceneFolderFixture.h"
 
-// Stands in for the remote ship mirror where the game has none registered.
-struct StandInMirror : LogicComp {
-  void Initialize() override {}
-  void Update() override {}
-  void FromJson(nlohmann::json&) override {}
-  void ToJson(nlohmann::json&) override {}
-};
-
 // A scripted match in a scratch folder: a fixture level ("Fixture.json", one Space "level" with a layout of
 // its own) and fixture archetypes (the shipped chalice, an arrow, a small ship with the ship state, life bar
 // and the steering), players set up through the level as the game does, and every frame's time set
@@ -49,8 +41,6 @@ class MatchTest : public SceneFolderTest {
 
   static void SetUpTestSuite() {
     SceneFolderTest::SetUpTestSuite();
-    if (!Factory::GetInstance().FindCreator("BoatMovementNetworking"))
-      Factory::GetInstance().Register<StandInMirror>("BoatMovementNetworking");
     ResourceMgr& resources = ResourceMgr::GetInstance();
     if (resources.GetImporters().count("Mesh") == 0) resources.RegisterImporters();
   }

@@ -12,7 +12,7 @@
 
 // The real game started (Engine::Startup: window, renderer, sound, sea and sky, the main menu) and then a
 // local match of the first match level entered as the level choice enters it: one player record per ship
-// archetype, one viewport each, and the level, whose set-up makes the ships.
+// archetype, one viewport each, the combat music, and the level, whose set-up makes the ships.
 inline void EnterOpenSeaMatch(const std::vector<std::string>& shipArchetypes) {
   Engine::Startup();
   GameManager& match = GameManager::GetInstance();
@@ -27,5 +27,6 @@ inline void EnterOpenSeaMatch(const std::vector<std::string>& shipArchetypes) {
     record.m_index = static_cast<int>(i);
     match.SetPlayer("Player" + std::to_string(i), record);
   }
+  match.PlayCombatMusic();
   GameStateManager::GetInstance().ChangeState(std::make_unique<Level>("Level_OpenSeaLevel.json"));
 }

@@ -8,7 +8,9 @@ across the x axis; islands and rocks stand between the chalice points.
 Archetypes: the chalice (arena chalices are made from it at the match set-up), the follow arrow, the five
 ships and the parts their ship types fit to them. Ships float by the physics: a floater box whose weight of
 displaced water equals the ship's mass when the ship sits at y = 0, and a solid hull box for contacts. The ship
-type components (Galleon, Frigate, ...) and the networking variants are written by their own issues' code.
+type components (Galleon, Frigate, ...) come with their own code; each ship also has a networking variant
+("GalleonNetworking.json", ...) for the ships other machines steer, with the remote ship mirror in place of the
+steering.
 """
 import os
 
@@ -200,6 +202,14 @@ FLOATER_HALF = 6.0
 FLOATER_LOW, FLOATER_HIGH = -8.0, -1.0
 
 
+def networking(ship_archetype):
+    """The ship as another machine steers it: the remote ship mirror in place of the steering."""
+    mirrored = dict(ship_archetype, Components=[
+        {"Rtti Type": "BoatMovementNetworking"} if component["Rtti Type"] == "BoatMovement" else component
+        for component in ship_archetype["Components"]])
+    return mirrored
+
+
 def ship(name, hull, box, health, speeds, sailing_sound):
     x_from, x_to, half_beam, deck = box
     # At y = 0 the floater box is in the water from its bottom to the water's top.
@@ -258,4 +268,6 @@ if __name__ == "__main__":
     for part_name, part_mesh, part_offset in PARTS:
         ef.write("data/archetypes/%s.json" % part_name, part(part_name, part_mesh, part_offset))
     for ship_name, *ship_data in SHIPS:
-        ef.write("data/archetypes/%s.json" % ship_name, ship(ship_name, *ship_data))
+        steered = ship(ship_name, *ship_data)
+        ef.write("data/archetypes/%s.json" % ship_name, steered)
+        ef.write("data/archetypes/%sNetworking.json" % ship_name, networking(steered))
