@@ -15,11 +15,8 @@
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/FollowAnObject.h"
-<<<<<<< HEAD
 #include "Gameplay/Frigate.h"
 #include "Gameplay/MatchRecords.h"
-=======
->>>>>>> i16
 #include "Graphics/Camera.h"
 #include "Graphics/CinematicCamera.h"
 #include "Graphics/MatchPlayers.h"

@@ -11,13 +11,8 @@
 #include "Gameplay/PlayerInfo.h"
 
 class Camera;
-<<<<<<< HEAD
-class SoundEmitter;
-class GameObject;
-=======
 class GameObject;
 class SoundEmitter;
->>>>>>> i16
 
 // The match as a whole: the arena's spawn layout, the players by name, the state flags every gameplay,
 // menu, rendering and network part reads and writes directly, the winner and the menus' default cameras.
