@@ -11,13 +11,18 @@
 #include "Gameplay/BoatMovement.h"
 #include "Gameplay/BoatParticles.h"
 #include "Gameplay/BoatStats.h"
+#include "Gameplay/Bullet.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/ChalliceBillboard.h"
 #include "Gameplay/Deathable.h"
+#include "Gameplay/Explotion.h"
 #include "Gameplay/FollowAnObject.h"
+#include "Gameplay/Galleon.h"
 #include "Gameplay/IAmOkayWithParenting.h"
 #include "Gameplay/LevelLimits.h"
+#include "Gameplay/MortarShot.h"
 #include "Gameplay/ParticleDisabler.h"
+#include "Gameplay/PhantomGalleon.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
 #include "Graphics/ParticleSystem.h"
@@ -43,6 +48,8 @@ void Factory::RegisterTypes() {
   Register<SoundEmitter>("SoundEmitter");           AddComponentName<SoundEmitter>();
   Register<Reverberator>("Reverberator");           AddComponentName<Reverberator>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  Register<Galleon>("Galleon");                     AddComponentName<Galleon>();
+  Register<PhantomGalleon>("PhantomGalleon");       AddComponentName<PhantomGalleon>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
   Register<BoatMovementNetworking>("BoatMovementNetworking"); AddComponentName<BoatMovementNetworking>();
@@ -51,11 +58,14 @@ void Factory::RegisterTypes() {
   Register<LevelLimits>("LevelLimits");             AddComponentName<LevelLimits>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
+  Register<Bullet>("Bullet");  // made by the weapons, not offered in the editor
   Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();
   Register<ArrowInterpolator>("ArrowInterpolator"); AddComponentName<ArrowInterpolator>();
   Register<BoatParticles>("BoatParticles");         AddComponentName<BoatParticles>();
   Register<BoatStats>("BoatStats");                 AddComponentName<BoatStats>();
+  Register<Explotion>("Explotion");                 AddComponentName<Explotion>();
   Register<IAmOkayWithParenting>("IAmOkayWithParenting"); AddComponentName<IAmOkayWithParenting>();
+  Register<MortarShot>("MortarShot");               AddComponentName<MortarShot>();
   Register<Deathable>("Deathable");                 AddComponentName<Deathable>();
   Register<ParticleDisabler>("ParticleDisabler");   AddComponentName<ParticleDisabler>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
