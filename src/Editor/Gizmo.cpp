@@ -169,8 +169,10 @@ Gizmo::Handle Gizmo::HandleUnder(const Layout& layout, GizmoOperation operation,
           consider(HandleKind::Ring, axis, DistanceToSegment(pixel, piece[i], piece[i + 1]));
     return best;
   }
+  // The middle is left to clicks on the object itself: an arrow seen end on starts right next to it.
+  const bool nearCentre = glm::length(pixel - layout.centrePixel) < kGrabPixels + 2.0f;
   for (int axis = 0; axis < 3; ++axis)
-    if (layout.axisShown[axis])
+    if (layout.axisShown[axis] && !nearCentre)
       consider(HandleKind::Axis, axis, DistanceToSegment(pixel, layout.axisStart[axis], layout.axisEnd[axis]));
   // Areas under the cursor win over lines beside it.
   if (operation == GizmoOperation::Translate) {
