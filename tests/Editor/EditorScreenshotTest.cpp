@@ -5,7 +5,6 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -66,13 +65,7 @@ void DrawTheEditorOverTheMainMenuScene(const std::string& path) {
   editor.Update();
   FrameCapture capture(kWidth, kHeight);
   capture.ReadWindow();
-  std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const auto pixel = capture.Pixel(x, kHeight - 1 - y);
-      std::copy(pixel.begin(), pixel.end(), pixels.begin() + (static_cast<size_t>(y) * kWidth + x) * 4);
-    }
-  const bool written = stbi_write_png(path.c_str(), kWidth, kHeight, 4, pixels.data(), kWidth * 4) != 0;
+  const bool written = capture.WritePng(path);
   Engine::Shutdown();
   std::exit(written ? 0 : 1);
 }

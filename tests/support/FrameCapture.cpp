@@ -1,5 +1,9 @@
 #include "support/FrameCapture.h"
 
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+
 FrameCapture::FrameCapture(int width, int height) : m_width(width), m_height(height) {
   glGenRenderbuffers(1, &m_colour);
   glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
@@ -57,4 +61,13 @@ void FrameCapture::ResolveFrom(GLuint source) {
 std::array<std::uint8_t, 4> FrameCapture::Pixel(int x, int y) const {
   const size_t at = (static_cast<size_t>(y) * m_width + x) * 4;
   return {m_pixels[at], m_pixels[at + 1], m_pixels[at + 2], m_pixels[at + 3]};
+}
+
+bool FrameCapture::WritePng(const std::string& path) const {
+  const size_t row = static_cast<size_t>(m_width) * 4;
+  std::vector<std::uint8_t> topDown(m_pixels.size());
+  for (int y = 0; y < m_height; ++y)
+    std::copy_n(m_pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(m_height - 1 - y)), row,
+                topDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+  return stbi_write_png(path.c_str(), m_width, m_height, 4, topDown.data(), static_cast<int>(row)) != 0;
 }
