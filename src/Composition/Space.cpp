@@ -7,6 +7,7 @@
 #include "Composition/Transform.h"
 #include "Core/Factory.h"
 #include "Core/Log.h"
+#include "Gameplay/Chalice.h"
 #include "Physics/CollisionSystem.h"
 
 namespace {
@@ -43,6 +44,12 @@ void Space::RemoveObject(const GameObject* object) {
 GameObject* Space::FindObjectByName(const std::string& objectName) const {
   for (GameObject* object : objects)
     if (object->name == objectName) return object;
+  return nullptr;
+}
+
+GameObject* Space::FindObjectByChaliceId(int32_t chaliceId) const {
+  for (GameObject* object : objects)
+    if (const Chalice* chalice = object->GetComponent<Chalice>(); chalice && chalice->m_id == chaliceId) return object;
   return nullptr;
 }
 

@@ -36,6 +36,8 @@ class Space : public IBase, public INameable, public ISerializable {
   void RemoveObject(const GameObject* object);
   // The first object (dead ones and children included) with exactly this name, null when none.
   GameObject* FindObjectByName(const std::string& objectName) const;
+  // The first object whose Chalice component carries id, null when none (the network finds chalices by id).
+  GameObject* FindObjectByChaliceId(int32_t chaliceId) const;
   // Frees every object marked dead (with its descendants) and takes it out of the collision lists.
   void DestroyDeadObjects();
   // Renames object until no other object of the space has its name (Boat, Boat0, ..., Boat9, Boat10).

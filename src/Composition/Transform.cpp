@@ -51,8 +51,10 @@ void Transform::AddScale(const glm::vec3& delta) {
 }
 
 EulerOrder Transform::GetRotationOrder() const {
-  // A steered ship leans about its own axes, then yaws about the world's up axis.
-  if (owner && owner->HasComponentNamed("BoatMovement")) return EulerOrder::RyRzRx;
+  // A ship, steered here or mirrored from another machine, leans about its own axes, then yaws about the
+  // world's up axis.
+  if (owner && (owner->HasComponentNamed("BoatMovement") || owner->HasComponentNamed("BoatMovementNetworking")))
+    return EulerOrder::RyRzRx;
   return EulerOrder::RzRyRx;
 }
 

@@ -6,11 +6,17 @@
 #include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Gameplay/ArrowInterpolator.h"
+#include "Gameplay/BoatLifebar.h"
 #include "Gameplay/BoatMovement.h"
 #include "Gameplay/BoatParticles.h"
+#include "Gameplay/BoatStats.h"
+#include "Gameplay/Chalice.h"
+#include "Gameplay/ChalliceBillboard.h"
 #include "Gameplay/Deathable.h"
 #include "Gameplay/FollowAnObject.h"
 #include "Gameplay/IAmOkayWithParenting.h"
+#include "Gameplay/LevelLimits.h"
 #include "Gameplay/ParticleDisabler.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
@@ -18,6 +24,7 @@
 #include "Graphics/RenderPlane.h"
 #include "Math/BezierCurveComp.h"
 #include "Model/Model.h"
+#include "Network/BoatMovementNetworking.h"
 #include "Physics/BoundingVolumeTypes.h"
 #include "Physics/RigidBody/RigidBody.h"
 
@@ -38,15 +45,22 @@ void Factory::RegisterTypes() {
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
+  Register<BoatMovementNetworking>("BoatMovementNetworking"); AddComponentName<BoatMovementNetworking>();
   Register<BoatMovement>("BoatMovement");           AddComponentName<BoatMovement>();
+  Register<Chalice>("Chalice");                     AddComponentName<Chalice>();
+  Register<LevelLimits>("LevelLimits");             AddComponentName<LevelLimits>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
   Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();
+  Register<ArrowInterpolator>("ArrowInterpolator"); AddComponentName<ArrowInterpolator>();
   Register<BoatParticles>("BoatParticles");         AddComponentName<BoatParticles>();
+  Register<BoatStats>("BoatStats");                 AddComponentName<BoatStats>();
   Register<IAmOkayWithParenting>("IAmOkayWithParenting"); AddComponentName<IAmOkayWithParenting>();
   Register<Deathable>("Deathable");                 AddComponentName<Deathable>();
   Register<ParticleDisabler>("ParticleDisabler");   AddComponentName<ParticleDisabler>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
+  Register<BoatLifebar>("BoatLifebar");             AddComponentName<BoatLifebar>();
+  Register<ChalliceBillboard>("ChalliceBillboard"); AddComponentName<ChalliceBillboard>();
   // Volumes are not made by the Factory, but files name them as it names components.
   RegisterBoundingVolumeTypes();
   // Volumes marked updatable are refitted to their owner's model mesh.

@@ -40,12 +40,14 @@ class Editor {
 
   // The main menu bar (File, Edit, Options, Multiplayer Options, ImGuiDemo, the scene name).
   void ShowMainMenuBar();
-  // The level dialogs of the menu bar.
+  // The level dialogs of the menu bar: save as, create space, and the two confirmations that ask before a
+  // level file or a Space goes.
   void ShowSaveLevelAsDialog();
   void ShowCreateSpaceDialog();
   void ShowDeleteLevelDialog();
   void ShowDeleteSpaceDialog();
-  // The object windows and their dialogs.
+  // The object windows ("Game object list", "Selected objects", "Object edit menu") and their name dialogs
+  // (rename, save to archetype, create object, create child of parent).
   void ShowGameObjectList();
   void ShowSelectedObjects();
   void ShowObjectEditMenu();
@@ -55,7 +57,7 @@ class Editor {
   void ShowCreateChildDialog(GameObject* parent);
   // The "Archetypes" window.
   void ShowArchetypes();
-  // The resource windows and dialogs.
+  // The "Pre-loaded resources" and "Loaded resources" windows, the load-resource and pre-load dialogs.
   void ShowPreloadedResources();
   void ShowLoadedResources();
   void ShowLoadResourceDialog();
@@ -132,25 +134,38 @@ class Editor {
   // "Volume (m3): " and the volume with six decimals.
   static std::string VolumeText(const BoundingVolume& volume);
 
+  // Options menu: fullscreen, the debug and wireframe flags (read by nothing else), the resources window.
   bool m_fullscreen = false;
   bool m_debugMode = false;
   bool m_wireframeMode = false;
   bool m_showResourcesInfo = false;
+  // The load-resource dialog: shown, its type name ("Mesh", "Texture", "Sound"), its folder, the ticked paths.
   bool m_loadResourceOpen = false;
   std::string m_loadResourceKind;
   std::string m_loadResourceFolder;
   std::vector<std::string> m_loadResourceChosen;
+  // The "Add to pre-load list" dialog: shown, and the ticked (type name, path) pairs in ticking order.
   bool m_preloadOpen = false;
   std::vector<std::pair<std::string, std::string>> m_preloadChosen;
+  // "Gizmo size" option, 1 to 10; read by nothing else.
   float m_gizmoSize = 1.0f;
+  // The selected objects, each once, in selection order (not owned).
   std::vector<GameObject*> m_selection;
+  // The Space open in the object list, target of Create object and Paste (not owned).
   Space* m_listSpace = nullptr;
+  // Target Space of the "Archetypes" window (not owned).
   Space* m_archetypeSpace = nullptr;
+  // The Space the delete-space dialog asks about (not owned).
   Space* m_spaceToDelete = nullptr;
+  // The object shown in the "Object edit menu" (not owned).
   GameObject* m_editedObject = nullptr;
+  // The volume open in the panel; shares ownership with its object's entry.
   std::shared_ptr<BoundingVolume> m_selectedVolume;
+  // The one text buffer of every name dialog; keeps its text from one dialog to the next.
   char m_nameBuffer[128] = {};
+  // Preview text of the "Component list" combo; nothing sets it.
   const char* m_componentListPreview = nullptr;
+  // Dialogs and lists shown while set.
   bool m_createSpaceOpen = false;
   bool m_createObjectOpen = false;
   bool m_saveLevelAsOpen = false;
@@ -160,19 +175,21 @@ class Editor {
   bool m_saveArchetypeOpen = false;
   bool m_createChildOpen = false;
   bool m_deleteLevelOpen = false;
+  // The level file the delete-level dialog asks about, as the folder walk gave it.
   std::filesystem::path m_levelToDelete;
   bool m_deleteSpaceOpen = false;
-  // 1 Local, 0 Network.
+  // Multiplayer Options: 1 Local, 0 Network; 0 Server, 1 Client; 1 to 4 players.
   int m_multiplayerMode = 1;
-  // 0 Server, 1 Client.
   int m_networkMode = 0;
   int m_playerCount = 1;
-  // 0 translate, 1 rotate, 2 scale.
+  // Gizmo: 0 translate, 1 rotate, 2 scale; snapping (no control sets it) and its values.
   int m_gizmoOperation = 0;
   bool m_useSnap = false;
   glm::vec3 m_snap{1.0f, 1.0f, 1.0f};
+  // The gizmo matrices of the edited object and of the selected volume.
   glm::mat4 m_objectGizmoMatrix{1.0f};
   glm::mat4 m_volumeGizmoMatrix{1.0f};
+  // Which section the "Object edit menu" shows; never both.
   bool m_componentEditMode = true;
   bool m_volumeEditMode = false;
   // The chosen radio button of the "Archetypes" window; changed only by a click.

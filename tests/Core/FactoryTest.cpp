@@ -117,8 +117,9 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
       "BoatLifebar", "ChalliceBillboard"};
   const std::vector<std::string> built = {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
-      "BezierCurveComp", "RenderPlane", "BoatMovement", "ParticleSystem", "FogSystem", "FollowAnObject", "BoatParticles",
-      "IAmOkayWithParenting", "Deathable", "ParticleDisabler", "Billboard"};
+      "BezierCurveComp", "RenderPlane", "BoatMovementNetworking", "BoatMovement", "Chalice", "LevelLimits",
+      "ParticleSystem", "FogSystem", "FollowAnObject", "ArrowInterpolator", "BoatParticles", "BoatStats",
+      "IAmOkayWithParenting", "Deathable", "ParticleDisabler", "Billboard", "BoatLifebar", "ChalliceBillboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);

@@ -25,6 +25,7 @@
 #include "Core/GameStateManager.h"
 #include "Editor/Editor.h"
 #include "Editor/ImGuiLayer.h"
+#include "Physics/OBBVolume.h"
 #include "support/FrameCapture.h"
 #include "support/GraphicsDriverPin.h"
 
@@ -33,7 +34,8 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 // The program started, the main menu's scene opened in the editor with an object chosen, one frame read
-// back before the swap and written as a PNG to path; the process then ends with status 0.
+// back before the swap and written as a PNG to path; the process then ends with status 0 (2 when boxes do
+// not turn on every axis in the editor, 1 when the picture cannot be written).
 void DrawTheEditorOverTheMainMenuScene(const std::string& path) {
   PinGraphicsDriver();
   Engine::Startup();
@@ -42,6 +44,13 @@ void DrawTheEditorOverTheMainMenuScene(const std::string& path) {
   Engine::RunFrame();
   Editor& editor = Editor::GetInstance();
   Space* space = Scene::GetInstance().spaces.front();
+  // While editing, boxes turn on every axis (in play only about y): the program tells the objects so.
+  GameObject probe;
+  auto box = std::make_shared<OBBVolume>();
+  probe.boundingVolumes.push_back({false, SOLID, box});
+  probe.RotateBoundingVolumes(glm::vec3(10.0f, 20.0f, 30.0f));
+  probe.boundingVolumes.clear();
+  if (box->rotation != glm::vec3(10.0f, 20.0f, 30.0f)) std::exit(2);
   editor.m_listSpace = space;
   for (GameObject* object : space->objects)
     if (object->boundingVolumes.empty() && !object->components.empty()) {

@@ -578,3 +578,67 @@ TEST_F(EditorResourceWindowsTest, TheLoadedResourcesWindowStandsAFileGoneFromThe
   editor.m_showResourcesInfo = false;
 }
 }  // namespace
+
+namespace {
+TEST_F(EditorWindowsTest, OpeningALevelStartsFreshAndAHalfReadOneIsNeverSavedOverItsFile) {
+  CopyFixture("Level_Harbour.json", "data/scenes/Level_Harbour.json");
+  const std::string reef = R"({"Name": "Reef", "Spaces": [{"Name": "rocks", "Rtti Type": "Space", "GameObjects": []}]})";
+  WriteScene("Reef.json", reef);
+  const std::string unknown = R"({"Name": "Odd", "Spaces": [{"Name": "odd", "Rtti Type": "Space",
+    "GameObjects": [{"Name": "X", "Rtti Type": "GameObject", "Components": [{"Rtti Type": "NoSuchComponent"}]}]}]})";
+  WriteScene("Odd.json", unknown);
+  EnterEditor("Level_Harbour.json");
+  GameObject* lighthouse = Scene::GetInstance().spaces.front()->objects.front();
+  editor.ClickObject(lighthouse, false);
+
+  // The level already open: nothing changes.
+  EXPECT_TRUE(editor.OpenLevel("Level_Harbour.json"));
+  EXPECT_EQ(editor.m_selection, std::vector<GameObject*>{lighthouse});
+
+  EXPECT_TRUE(editor.OpenLevel("Reef.json"));
+  EXPECT_EQ(GameStateManager::GetInstance().GetCurrent()->name, "Reef.json");
+  EXPECT_EQ(SpaceNames(), std::vector<std::string>{"rocks"});
+  EXPECT_TRUE(editor.m_selection.empty());
+  EXPECT_EQ(editor.m_editedObject, nullptr);
+  EXPECT_EQ(editor.m_archetypeSpace, Scene::GetInstance().spaces.front());
+
+  // A file that parses but does not read: an empty scene in the editor, a message, and F5 plays without
+  // writing the empty scene over the file.
+  EXPECT_FALSE(editor.OpenLevel("Odd.json"));
+  EXPECT_NE(editor.m_message.find("NoSuchComponent"), std::string::npos) << editor.m_message;
+  EXPECT_EQ(Scene::GetInstance().name, "New scene");
+  editor.m_message.clear();
+  Press(GLFW_KEY_F5);
+  Frame();
+  EXPECT_EQ(ScratchFolder::Read("data/scenes/Odd.json"), unknown);
+  ASSERT_NE(Pending(), nullptr);
+  EXPECT_EQ(Pending()->name, "Odd.json");
+}
+}  // namespace
+
+namespace {
+TEST_F(EditorWindowsTest, DeletingTheSecondOfThreeVolumesKeepsTheOthersInOrder) {
+  EnterEditor(EditorLevel::kNewScene);
+  GameObject* object = MakeObject("Hull", Scene::GetInstance().spaces.front());
+  Attach<Transform>(object, "Transform");
+  std::vector<std::shared_ptr<BoundingVolume>> volumes;
+  for (float size : {1.0f, 2.0f, 3.0f}) {
+    object->AddBoundingVolume(std::make_shared<AABBVolume>(glm::vec3(-size), glm::vec3(size)), 0, false);
+    volumes.push_back(object->boundingVolumes.back().volume);
+  }
+  editor.EditObject(object);
+  editor.m_componentEditMode = false;
+  editor.m_volumeEditMode = true;
+  Frame();
+  ImGuiWindow* panel = ImGui::FindWindowByName("Object edit menu");
+  panel->StateStorage.SetInt(ImGuiDriver::Scope(panel->ID, "Hull"), 1);
+  panel->StateStorage.SetInt(ImGuiDriver::Scope(panel->ID, "Hull BV1"), 1);
+  Frame();
+  EXPECT_EQ(editor.m_selectedVolume, volumes[1]);  // the open volume is the gizmo's
+  ASSERT_TRUE(driver.ClickId(panel, ImGuiDriver::Scope(ImGuiDriver::Scope(panel->ID, 1), "Delete bounding volume")));
+  ASSERT_EQ(object->boundingVolumes.size(), 2u);
+  EXPECT_EQ(object->boundingVolumes[0].volume, volumes[0]);
+  EXPECT_EQ(object->boundingVolumes[1].volume, volumes[2]);
+  Frame();  // the window is whole again in the next frame
+}
+}  // namespace

@@ -2,7 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
-#include <algorithm>
+#include <filesystem>
 
 FrameCapture::FrameCapture(int width, int height) : m_width(width), m_height(height) {
   glGenRenderbuffers(1, &m_colour);
@@ -64,10 +64,11 @@ std::array<std::uint8_t, 4> FrameCapture::Pixel(int x, int y) const {
 }
 
 bool FrameCapture::WritePng(const std::string& path) const {
-  const size_t row = static_cast<size_t>(m_width) * 4;
-  std::vector<std::uint8_t> topDown(m_pixels.size());
-  for (int y = 0; y < m_height; ++y)
-    std::copy_n(m_pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(m_height - 1 - y)), row,
-                topDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
-  return stbi_write_png(path.c_str(), m_width, m_height, 4, topDown.data(), static_cast<int>(row)) != 0;
+  if (m_pixels.empty()) return false;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder);
+  // The read-back starts at the bottom row; a negative stride writes it top row first.
+  const int row = m_width * 4;
+  const std::uint8_t* top = m_pixels.data() + static_cast<std::ptrdiff_t>(row) * (m_height - 1);
+  return stbi_write_png(path.c_str(), m_width, m_height, 4, top, -row) != 0;
 }

@@ -25,7 +25,8 @@ class FrameCapture {
   void ReadWindow();
   // The RGBA bytes of pixel (x, y) of the last Read, origin at the bottom left.
   std::array<std::uint8_t, 4> Pixel(int x, int y) const;
-  // Writes the last Read as an RGBA PNG file, top row first as pictures are stored; false when it cannot.
+
+  // Writes the last Read as an RGBA PNG, top row first (making the folders); false when it cannot.
   bool WritePng(const std::string& path) const;
 
   int Width() const { return m_width; }

@@ -4,52 +4,19 @@
 Everything is placed in front of camera 0, which stands at (-300.122, 27.653, 198.838) looking along +x,
 so screen right is +z. Boards face that camera at rotation (90, -90, 0).
 """
-import json
-import os
+import engine_format as ef
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-CAMERA = {"x": -300.122, "y": 27.653, "z": 198.838}
+CAMERA = (-300.122, 27.653, 198.838)
 # The extra 4.9 degrees square the boards to the camera, which looks slightly toward -z.
 BOARD_ROT = (90.0, -85.1, 0.0)
 
 
-def vec3(x, y, z):
-    return {"x": float(x), "y": float(y), "z": float(z)}
-
-
-def model(mesh, shader="texture", colour=(1.0, 1.0, 1.0, 1)):
-    return {
-        "Rtti Type": "Model",
-        "colour": {"w": colour[3], "x": colour[0], "y": colour[1], "z": colour[2]},
-        "faceRenderMode": 1032,
-        "fillmode": 6914,
-        "path": "data/meshes/" + mesh,
-        "shaderName": shader,
-        "shouldRender": True,
-        "triangleRenderOrder": 2305,
-    }
-
-
 def game_object(name, mesh, pos, rot, scale, shader="texture"):
-    return {
-        "Components": [
-            {"Rtti Type": "Transform", "pos": vec3(*pos), "rot": vec3(*rot), "scale": vec3(*scale)},
-            model(mesh, shader),
-        ],
-        "Name": name,
-        "Rtti Type": "GameObject",
-    }
+    return ef.game_object(name, [ef.transform(pos, rot, scale), ef.model(mesh, shader)])
 
 
 def scene(name, objects):
-    return {
-        "Camera_MovementSpeed": 50.0,
-        "Camera_Position": CAMERA,
-        "Camera_TurnSpeed": 0.1,
-        "Name": name,
-        "Rtti Type": "Scene",
-        "Spaces": [{"GameObjects": objects, "Name": "level", "Rtti Type": "Space"}],
-    }
+    return ef.scene(name, [ef.space("level", objects)], CAMERA)
 
 
 def splash():
@@ -78,8 +45,7 @@ def main_menu():
 
 
 def write(name, value):
-    with open(os.path.join(ROOT, "data", "scenes", name), "w") as out:
-        json.dump(value, out, indent=4, sort_keys=True)
+    ef.write("data/scenes/" + name, value)
 
 
 if __name__ == "__main__":
