@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -17,16 +16,13 @@
 #include "Composition/Scene.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
-#include "Core/EditorLevel.h"
 #include "Core/Engine.h"
-#include "Core/GameStateManager.h"
 #include "Editor/Editor.h"
 #include "Editor/Gizmo.h"
-#include "Editor/ImGuiLayer.h"
 #include "Editor/ScreenProjection.h"
 #include "Graphics/EditorCamera.h"
 #include "support/FrameCapture.h"
-#include "support/GraphicsDriverPin.h"
+#include "support/EditorScreenshot.h"
 
 namespace {
 constexpr int kWidth = 1920;
@@ -37,11 +33,7 @@ constexpr int kHeight = 1080;
 // The process ends with 0, with 2 when the gizmo's x arrow is not red where it should be, with 1 when the
 // file was not written.
 void DrawTheGizmoOnAShip(const std::string& path) {
-  PinGraphicsDriver();
-  Engine::Startup();
-  ImGuiLayer::GetInstance().iniFile = nullptr;
-  GameStateManager::GetInstance().ChangeState(std::make_unique<EditorLevel>("MainMenu.json"));
-  Engine::RunFrame();
+  StartTheEditorOn("MainMenu.json");
   Editor& editor = Editor::GetInstance();
   GameObject* ship = Scene::GetInstance().spaces.front()->FindObjectByName("Galleon");
   if (!ship) std::exit(3);
@@ -71,20 +63,13 @@ void DrawTheGizmoOnAShip(const std::string& path) {
   std::exit(!written ? 1 : red ? 0 : 2);
 }
 
-// Where the picture goes: the gallery folder, else a file named after the test's own process, which the
-// drawing process (its child) finds through its parent's id.
-std::string ScreenshotPath(pid_t testProcess) {
-  const char* gallery = std::getenv("NAVAL_SCREENSHOTS");
-  if (gallery) return std::string(gallery) + "/editor_gizmo.png";
-  return (std::filesystem::temp_directory_path() / ("naval-gizmo-" + std::to_string(testProcess) + ".png")).string();
-}
-
 TEST(EditorGizmoScreenshot, TheGizmoIsDrawnOnTheEditedShip) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  const std::string path = ScreenshotPath(::getpid());
+  const std::string path = ScreenshotPath(::getpid(), "editor_gizmo.png");
   // In a process of its own: the program opens its own window and leaves its singletons behind.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(DrawTheGizmoOnAShip(ScreenshotPath(::getppid())), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(DrawTheGizmoOnAShip(ScreenshotPath(::getppid(), "editor_gizmo.png")), ::testing::ExitedWithCode(0),
+              "");
   EXPECT_TRUE(std::filesystem::exists(path)) << path;
   if (!std::getenv("NAVAL_SCREENSHOTS")) std::filesystem::remove(path);
 }

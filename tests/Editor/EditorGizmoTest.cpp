@@ -75,11 +75,18 @@ class EditorGizmoTest : public EditorTest {
     ImGui::GetIO().MouseDown[0] = false;
     Frame();
   }
-  // The edited object's panel with its first volume's section open, as clicks on their headers leave them.
-  static void OpenVolumePanel(const GameObject& object) {
+  // Gives holder the volume as its first and makes it the gizmo's, in volume edit mode, with the edited object's
+  // panel and the volume's section open, as clicks on their headers leave them.
+  void EditVolume(GameObject& holder, const std::shared_ptr<BoundingVolume>& volume) {
+    volume->owner = &holder;
+    holder.boundingVolumes.push_back(BoundingVolumeEntry{false, SOLID, volume});
+    editor.EditObject(&holder);
+    editor.m_componentEditMode = false;
+    editor.m_volumeEditMode = true;
+    editor.SelectBoundingVolume(volume);
     ImGuiWindow* panel = ImGui::FindWindowByName("Object edit menu");
-    panel->StateStorage.SetInt(panel->GetID(object.name.c_str()), 1);
-    panel->StateStorage.SetInt(panel->GetID((object.name + " BV0").c_str()), 1);
+    panel->StateStorage.SetInt(panel->GetID(holder.name.c_str()), 1);
+    panel->StateStorage.SetInt(panel->GetID((holder.name + " BV0").c_str()), 1);
   }
   GameObject* MakeCube(const std::string& objectName, const glm::vec3& position) {
     GameObject* object = editor.CreateObject(space, nullptr, objectName);
@@ -150,13 +157,7 @@ TEST_F(EditorGizmoTest, TurnsAndScalesStayWithTheEditedObject) {
 TEST_F(EditorGizmoTest, UntouchedBoxAndShipKeepTheirAngles) {
   GameObject* holder = MakeCube("holder", {-2.0f, 0.0f, 10.0f});
   auto box = std::make_shared<OBBVolume>(AABB({-1.0f, -0.5f, -0.25f}, {1.0f, 0.5f, 0.25f}), glm::vec3(30, 40, 50));
-  box->owner = holder;
-  holder->boundingVolumes.push_back(BoundingVolumeEntry{false, SOLID, box});
-  editor.EditObject(holder);
-  editor.m_componentEditMode = false;
-  editor.m_volumeEditMode = true;
-  editor.SelectBoundingVolume(box);
-  OpenVolumePanel(*holder);
+  EditVolume(*holder, box);
   const glm::vec3 centre = box->GetCenter();
   const glm::vec3 half = box->GetHalfExtents();
   for (int frame = 0; frame < 100; ++frame) {
@@ -186,13 +187,7 @@ TEST_F(EditorGizmoTest, UntouchedBoxAndShipKeepTheirAngles) {
 TEST_F(EditorGizmoTest, VolumeGizmoMovesAnAxisAlignedBox) {
   GameObject* holder = MakeCube("holder", {10.0f, 0.0f, -10.0f});
   auto box = std::make_shared<AABBVolume>(glm::vec3(-1.0f, -2.0f, -3.0f), glm::vec3(1.0f, 2.0f, 3.0f));
-  box->owner = holder;
-  holder->boundingVolumes.push_back(BoundingVolumeEntry{false, SOLID, box});
-  editor.EditObject(holder);
-  editor.m_componentEditMode = false;
-  editor.m_volumeEditMode = true;
-  editor.SelectBoundingVolume(box);
-  OpenVolumePanel(*holder);
+  EditVolume(*holder, box);
   EXPECT_EQ(editor.m_volumeGizmoMatrix[3], glm::vec4(10.0f, 0.0f, -10.0f, 1.0f));
   EXPECT_EQ(editor.m_volumeGizmoMatrix[0].x, 1.0f);
   EXPECT_EQ(editor.m_volumeGizmoMatrix[1].y, 2.0f);

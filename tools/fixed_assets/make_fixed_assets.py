@@ -243,12 +243,17 @@ def sky_colour(d):
     return np.clip(colour, 0.0, 1.0) * 255.0
 
 
-def make_sky(size=512):
+def save_cube_map(prefix, colour_of, size):
+    """The six faces prefix0.png .. prefix5.png of a sky whose colour is a function of the direction."""
     for face in range(6):
-        rows = sky_colour(face_directions(face, size))
+        rows = colour_of(face_directions(face, size))
         # The engine flips every decoded image vertically before the upload, so the file is stored upside
         # down: its last row is what GL receives first.
-        save_png(rows[::-1], os.path.join(CUBEMAPS, "sky_%d.png" % face), "RGB")
+        save_png(rows[::-1], os.path.join(CUBEMAPS, "%s%d.png" % (prefix, face)), "RGB")
+
+
+def make_sky(size=512):
+    save_cube_map("sky_", sky_colour, size)
 
 
 # The night sky: a dark gradient, a fixed set of stars and a moon with its halo.
@@ -294,9 +299,7 @@ def night_colour(d, stars):
 
 def make_night_sky(size=256):
     stars = night_stars()
-    for face in range(6):
-        rows = night_colour(face_directions(face, size), stars)
-        save_png(rows[::-1], os.path.join(CUBEMAPS, "night_%d.png" % face), "RGB")
+    save_cube_map("night_", lambda d: night_colour(d, stars), size)
 
 
 def main():
