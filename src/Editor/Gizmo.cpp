@@ -23,6 +23,8 @@ constexpr float kPlaneFar = 0.5f;
 // An axis that looks shorter than this fraction of its length points at the camera: it is not drawn or grabbed.
 constexpr float kShortestAxis = 0.15f;
 constexpr float kCentreRadius = 7.0f;
+// How far a ring's points may lie behind its centre, as seen from the camera and in ring radii, and still show.
+constexpr float kRingBackShown = 0.2f;
 
 const ImU32 kAxisColours[3] = {IM_COL32(230, 60, 60, 255), IM_COL32(70, 200, 70, 255), IM_COL32(70, 120, 245, 255)};
 const ImU32 kLitColour = IM_COL32(255, 215, 40, 255);
@@ -140,8 +142,8 @@ Gizmo::Layout Gizmo::Place(const ScreenProjection& camera, const GizmoTarget& ta
       const float angle = 2.0f * 3.14159265f * static_cast<float>(step) / kRingSegments;
       const glm::vec3 offset = (u * std::cos(angle) + v * std::sin(angle)) * layout.length;
       const std::optional<glm::vec2> pixel = camera.ToPixel(layout.centre + offset);
-      // Only the half facing the camera is shown, as on a ball.
-      if (pixel && glm::dot(offset, toCamera) >= -1e-4f * layout.length * glm::length(toCamera)) {
+      // The half facing the camera is shown, as on a ball; a ring seen almost face on is shown whole.
+      if (pixel && glm::dot(offset, toCamera) >= -kRingBackShown * layout.length * glm::length(toCamera)) {
         piece.push_back(*pixel);
         continue;
       }

@@ -265,3 +265,26 @@ TEST_F(EditorGizmoTest, NightSkyIsChosenSavedAndReloaded) {
     EXPECT_NE(sea.cubeMapTexture, 0u);
   }
 }
+
+// The gizmo of a turned oriented box whose centre is off its owner sits where the box is drawn (the centre turns
+// with the box about the owner), and a turn of the box keeps it there.
+TEST_F(EditorGizmoTest, VolumeGizmoSitsOnATurnedBoxAndTurnsItInPlace) {
+  GameObject* holder = MakeCube("holder", {0.0f, 0.0f, 0.0f});
+  auto box = std::make_shared<OBBVolume>(AABB({1.0f, -0.5f, -0.5f}, {3.0f, 0.5f, 0.5f}), glm::vec3(0, 0, 90));
+  EditVolume(*holder, box);
+  // The box's centre (2, 0, 0) turned a quarter about z is (0, 2, 0).
+  ExpectNear(glm::vec3(editor.m_volumeGizmoMatrix[3]), {0.0f, 2.0f, 0.0f}, 1e-5f);
+
+  editor.m_gizmoOperation = 1;
+  const glm::vec3 centre(0.0f, 2.0f, 0.0f);
+  const float length = Gizmo::kHandleFraction * 1080.0f / View().PixelsPerUnitAt(centre);
+  // On the ring about the box's own z axis, which the camera looks along, an eighth of a turn on (the other two
+  // rings are seen edge on, as lines along the box's x and y axes).
+  const glm::mat4 turn = box->GetRotationMatrix();
+  const glm::vec3 u(turn[0]);
+  const glm::vec3 v(turn[1]);
+  DragFromTo(PixelOf(centre + (u + v) * (length * 0.70710678f)), PixelOf(centre + v * length), 8);
+  EXPECT_NEAR(box->rotation.z, 135.0f, 1.0f);
+  ExpectNear(glm::vec3(editor.m_volumeGizmoMatrix[3]), centre, 1e-4f);
+  ExpectNear(box->GetHalfExtents(), {1.0f, 0.5f, 0.5f}, 1e-5f);
+}
