@@ -287,6 +287,7 @@ TEST(InputManagerWindow, InstalledCallbacksFeedTheGamesInput) {
   glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   GLFWwindow* window = glfwCreateWindow(64, 64, "input", nullptr, nullptr);
+  glfwDefaultWindowHints();  // later windows in this process need a GL context
   ASSERT_NE(window, nullptr);
   InputManager::InstallCallbacks(window);
   const GLFWkeyfun key = glfwSetKeyCallback(window, nullptr);
@@ -314,7 +315,7 @@ TEST(InputManagerWindow, InstalledCallbacksFeedTheGamesInput) {
   mouse(window, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
   input.Update();
   input.Update();
+  // The window library stays up: other tests in this process may hold a window of it.
   glfwDestroyWindow(window);
-  glfwTerminate();
 }
 }  // namespace
