@@ -13,16 +13,17 @@ struct ControlsPage {
   float scale;
   float height;
 };
-// By ship type, numbered as in the ship choice; the galleon stands bigger and lower here than there.
+// By ship type, numbered as in the ship choice; the galleon shows bigger here than there. The menu meshes have
+// their waterline at y = 0 at these scales.
 const ControlsPage kPages[] = {
     {"data/meshes/phantomControls.obj", "data/meshes/phantomKeyboard.obj", "data/meshes/phantom_with_sails.obj", 0.15f,
-     -10.0f},
-    {"data/meshes/frigateControls.obj", "data/meshes/frigateKeyboard.obj", "data/meshes/frigate.obj", 2.0f, -7.0f},
+     0.0f},
+    {"data/meshes/frigateControls.obj", "data/meshes/frigateKeyboard.obj", "data/meshes/frigate.obj", 2.0f, 0.0f},
     {"data/meshes/galleonControls.obj", "data/meshes/galleonKeyboard.obj", "data/meshes/galleon_with_sails.obj", 0.17f,
-     -12.0f},
+     0.0f},
     {"data/meshes/triremeControls.obj", "data/meshes/triremeKeyboard.obj", "data/meshes/our_trirreme.obj", 0.016f,
-     -7.0f},
-    {"data/meshes/junkControls.obj", "data/meshes/junkKeyboard.obj", "data/meshes/junk_with_sails.obj", 0.15f, -7.0f},
+     0.0f},
+    {"data/meshes/junkControls.obj", "data/meshes/junkKeyboard.obj", "data/meshes/junk_with_sails.obj", 0.15f, 0.0f},
 };
 constexpr float kDeadZone = 0.2f;
 }  // namespace

@@ -1,0 +1,147 @@
+#pragma once
+
+// A player at the real game in this process: the engine's own start-up and frame loop, with the keyboard and
+// the pads replaced by a script and the menus' clock stepping a fixed 1/30 s a frame, so that every repeat
+// gate opens after a known number of frames. Needs a display; runs in a process of its own (the engine opens
+// and closes its window).
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/Engine.h"
+#include "Core/FrameTimer.h"
+#include "Core/GameStateManager.h"
+#include "Core/InputManager.h"
+#include "Core/Level.h"
+#include "Menus/GameMenus.h"
+#include "support/ScriptedPads.h"
+
+class MenuScript {
+ public:
+  static constexpr double kFrameTime = 1.0 / 30.0;
+
+  MenuScript() : m_input(std::make_unique<PadsView>(pads)), m_clock([this] { return m_time; }) {
+    m_clock.Start();
+    Level::UseInput(&m_input);
+    GameMenus::UseFrameTimer(&m_clock);
+  }
+  ~MenuScript() {
+    Level::UseInput(nullptr);
+    GameMenus::UseFrameTimer(nullptr);
+  }
+  MenuScript(const MenuScript&) = delete;
+  MenuScript& operator=(const MenuScript&) = delete;
+
+  // One frame of the game, the script's input read at its start.
+  void Frame() {
+    m_time += kFrameTime;
+    m_clock.Tick();
+    m_input.Update();
+    Engine::RunFrame();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count && !Engine::ShouldClose(); ++i) Frame();
+  }
+  // Frames for at least seconds of menu time.
+  void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrameTime) + 1); }
+
+  // A key pressed for one frame, then let go.
+  void Tap(int glfwKey) {
+    m_input.OnKey(nullptr, glfwKey, 0, GLFW_PRESS, 0);
+    Frame();
+    m_input.OnKey(nullptr, glfwKey, 0, GLFW_RELEASE, 0);
+    Frame();
+  }
+  // A key held long enough to count as held (the frame after its press), then let go: one step.
+  void Step(int glfwKey) {
+    m_input.OnKey(nullptr, glfwKey, 0, GLFW_PRESS, 0);
+    Frames(2);
+    m_input.OnKey(nullptr, glfwKey, 0, GLFW_RELEASE, 0);
+    Frame();
+  }
+  // A pad button pressed for one frame, then let go.
+  void PadTap(int pad, PadButton button) {
+    pads.Hold(pad, button, true);
+    Frame();
+    pads.Hold(pad, button, false);
+    Frame();
+  }
+  // Several pads press button in the same frame.
+  void PadsTap(int count, PadButton button) {
+    for (int pad = 0; pad < count; ++pad) pads.Hold(pad, button, true);
+    Frame();
+    for (int pad = 0; pad < count; ++pad) pads.Hold(pad, button, false);
+    Frame();
+  }
+  // The stick pushed for one frame: one step.
+  void Stick(int pad, PadAxis axis, float value) {
+    pads.Push(pad, axis, value);
+    Frame();
+    pads.Push(pad, axis, 0.0f);
+    Frame();
+  }
+
+  // The name of the running state, "" when none.
+  static std::string State() {
+    const BaseGameState* current = GameStateManager::GetInstance().GetCurrent();
+    return current ? current->name : "";
+  }
+  // Runs frames until sceneName is the running state; false when it is not within maxFrames.
+  bool WaitFor(const std::string& sceneName, int maxFrames = 30) {
+    for (int i = 0; i < maxFrames && State() != sceneName && !Engine::ShouldClose(); ++i) Frame();
+    return State() == sceneName;
+  }
+
+  // Draws the current frame again and writes it as a PNG under $NAVAL_SCREENSHOT_DIR, when that is set.
+  static void Screenshot(const std::string& name) {
+    const char* folder = std::getenv("NAVAL_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1920, 1080);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Engine::RenderFrame();
+    GLuint framebuffer = 0, colour = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1920, 1080);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBlitFramebuffer(0, 0, 1920, 1080, 0, 0, 1920, 1080, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    std::vector<unsigned char> pixels(1920 * 1080 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1920, 1080, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteFramebuffers(1, &framebuffer);
+    // Half size, as the other screenshots: every second pixel of every second row, top row first.
+    std::vector<unsigned char> half(960 * 540 * 4);
+    for (int y = 0; y < 540; ++y)
+      for (int x = 0; x < 960; ++x)
+        for (int c = 0; c < 4; ++c)
+          half[(y * 960 + x) * 4 + c] = c == 3 ? 255 : pixels[((1079 - 2 * y) * 1920 + 2 * x) * 4 + c];
+    std::filesystem::create_directories(folder);
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    if (!stbi_write_png(path.c_str(), 960, 540, 4, half.data(), 960 * 4))
+      std::fprintf(stderr, "could not write %s\n", path.c_str());
+  }
+
+  ScriptedPads pads;
+
+ private:
+  InputManager m_input;
+  double m_time = 0.0;
+  FrameTimer m_clock;
+};
