@@ -105,19 +105,26 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNames) {
   Factory& factory = Factory::GetInstance();
   for (const char* typeName : {"Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter",
                                "Reverberator", "CollisionListener", "BezierCurveComp", "RenderPlane",
-                               "ParticleSystem", "FogSystem", "Billboard"}) {
+                               "ParticleSystem", "FogSystem", "MenuEffect", "MainMenu", "ConfirmationMenu",
+                               "ClientMenu", "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu", "Controls",
+                               "CreditsMenu", "LevelSelection", "Billboard"}) {
     SCOPED_TRACE(typeName);
     IBase* made = factory.Create(typeName);
     EXPECT_EQ(GetCleanTypeName(typeid(*made)), typeName);
     factory.Destroy(made);
   }
   const auto& names = factory.GetComponentNames();
-  // The editor offers the components in registration order.
-  const std::vector<std::string> engineComponents = {"RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator",
-                                                     "CollisionListener", "BezierCurveComp", "RenderPlane",
-                                                     "ParticleSystem", "FogSystem", "Billboard"};
-  ASSERT_GE(names.size(), engineComponents.size());
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + engineComponents.size()), engineComponents);
+  // The editor offers the components in registration order, the order of the type table; the types of the
+  // gameplay between them are left out of this list.
+  const std::vector<std::string> tableOrder = {
+      "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener", "BezierCurveComp",
+      "RenderPlane", "ParticleSystem", "FogSystem", "MenuEffect", "MainMenu", "ConfirmationMenu", "ClientMenu",
+      "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu", "Controls", "CreditsMenu", "LevelSelection", "Billboard"};
+  std::vector<std::string> listed;
+  for (const std::string& name : names)
+    if (std::find(tableOrder.begin(), tableOrder.end(), name) != tableOrder.end()) listed.push_back(name);
+  EXPECT_EQ(listed, tableOrder);
+  EXPECT_EQ(names.front(), "RigidBody");
   EXPECT_EQ(std::find(names.begin(), names.end(), "Space"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "GameObject"), names.end());
 }

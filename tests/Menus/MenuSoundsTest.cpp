@@ -4,11 +4,15 @@
 
 #include "Composition/SoundData.h"
 #include "Composition/SoundEmitter.h"
+#include "support/ObjectModelFixture.h"
 
 namespace {
 bool Paused(const char* track) { return MenuSounds::Emitter().GetSound(track)->m_isPaused; }
 
-TEST(MenuSoundsTest, OneTrackIsOnAtATimeAndASwitchToTheTrackOnChangesNothing) {
+// The emitter is made through the Factory.
+using MenuSoundsTest = ObjectModelTest;
+
+TEST_F(MenuSoundsTest, OneTrackIsOnAtATimeAndASwitchToTheTrackOnChangesNothing) {
   SoundEmitter& emitter = MenuSounds::Emitter();
   ASSERT_NE(emitter.GetSound(MenuSounds::kMenuMusic), nullptr);
   ASSERT_NE(emitter.GetSound(MenuSounds::kCombatMusic), nullptr);

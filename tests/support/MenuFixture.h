@@ -25,6 +25,8 @@ class MenuTest : public SceneFolderTest {
   void SetUp() override {
     SceneFolderTest::SetUp();
     m_clock.Start();
+    // The menus' default cameras, as the game makes them at start-up.
+    GameManager::GetInstance().CreateCameras();
     Level::UseInput(&m_input);
     GameMenus::UseFrameTimer(&m_clock);
   }
