@@ -61,6 +61,13 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::optio
 }
 }  // namespace
 
+std::string& ISerializable::CurrentFile() {
+  static std::string path;
+  return path;
+}
+
+const std::string& ISerializable::FileBeingRead() { return CurrentFile(); }
+
 void ISerializable::ToJsonWithType(nlohmann::json& value) {
   value["Rtti Type"] = GetCleanTypeName(typeid(*this));
   ToJson(value);
@@ -77,6 +84,12 @@ FileResult ISerializable::LoadFromFile(const std::string& path) {
   } catch (const std::exception& error) {
     return Failure(path, error.what());
   }
+  // Readers that report a bad value name the file; nested loads (archetypes spawned meanwhile) restore it.
+  struct FileBeingReadScope {
+    explicit FileBeingReadScope(const std::string& path) : saved(CurrentFile()) { CurrentFile() = path; }
+    ~FileBeingReadScope() { CurrentFile() = saved; }
+    std::string saved;
+  } scope(path);
   try {
     Clear();
     FromJson(value);

@@ -31,4 +31,11 @@ class ISerializable {
   // newline. The text goes to a temporary file beside path that then replaces it, so a failed save
   // leaves the old file as it was; the failure is logged as "<path>: <reason>".
   FileResult SaveToFile(const std::string& path);
+
+  // The path LoadFromFile is reading right now, for FromJson code that reports a bad value; empty outside a
+  // file read (a value read from memory).
+  static const std::string& FileBeingRead();
+
+ private:
+  static std::string& CurrentFile();
 };

@@ -27,6 +27,7 @@
 #include "Graphics/SeaAndSky.h"
 #include "Graphics/Window.h"
 #include "Model/Image.h"
+#include "Network/NetworkManager.h"
 #include "Physics/CollisionSystem.h"
 #include "Physics/RigidBody/PhysicsWorld.h"
 #include "Resources/ResourceMgr.h"
@@ -134,6 +135,7 @@ bool Engine::ShouldClose() {
 }
 
 void Engine::Shutdown() {
+  if (NetworkManager::IsNetworkActive()) NetworkManager::GetInstance().Shutdown();
   DebugDraw::GetInstance().DeleteBuffers();
   GameStateManager& states = GameStateManager::GetInstance();
   states.Quit();

@@ -6,6 +6,12 @@
 #include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Gameplay/BoatMovement.h"
+#include "Gameplay/BoatParticles.h"
+#include "Gameplay/Deathable.h"
+#include "Gameplay/FollowAnObject.h"
+#include "Gameplay/IAmOkayWithParenting.h"
+#include "Gameplay/ParticleDisabler.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
 #include "Graphics/ParticleSystem.h"
@@ -42,6 +48,7 @@ void Factory::RegisterTypes() {
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
+  Register<BoatMovement>("BoatMovement");           AddComponentName<BoatMovement>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
   Register<MenuEffect>("MenuEffect");               AddComponentName<MenuEffect>();
@@ -54,6 +61,11 @@ void Factory::RegisterTypes() {
   Register<Controls>("Controls");                   AddComponentName<Controls>();
   Register<CreditsMenu>("CreditsMenu");             AddComponentName<CreditsMenu>();
   Register<LevelSelection>("LevelSelection");       AddComponentName<LevelSelection>();
+  Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();
+  Register<BoatParticles>("BoatParticles");         AddComponentName<BoatParticles>();
+  Register<IAmOkayWithParenting>("IAmOkayWithParenting"); AddComponentName<IAmOkayWithParenting>();
+  Register<Deathable>("Deathable");                 AddComponentName<Deathable>();
+  Register<ParticleDisabler>("ParticleDisabler");   AddComponentName<ParticleDisabler>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
   // Volumes are not made by the Factory, but files name them as it names components.
   RegisterBoundingVolumeTypes();

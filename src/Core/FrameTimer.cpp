@@ -23,14 +23,18 @@ void FrameTimer::Tick() {
   ++m_frameCount;
   const double now = m_clock();
   const float elapsed = static_cast<float>(now - m_lastTime);
-  // No lower bound, so logic runs at real speed at any refresh rate; the cap keeps a long frame from
-  // throwing objects across the scene.
-  m_dt = std::clamp(elapsed, 0.0f, kMaxDt);
-  m_rawDt = elapsed;
+  SetFrameTime(elapsed);
   if (now - m_fpsTimer >= 1.0) {
     m_fps = m_frameCount;
     m_fpsTimer = now;
     m_frameCount = 0;
   }
   m_lastTime = now;
+}
+
+void FrameTimer::SetFrameTime(float seconds) {
+  // No lower bound, so logic runs at real speed at any refresh rate; the cap keeps a long frame from
+  // throwing objects across the scene.
+  m_dt = std::clamp(seconds, 0.0f, kMaxDt);
+  m_rawDt = seconds;
 }

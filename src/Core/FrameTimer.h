@@ -22,6 +22,9 @@ class FrameTimer {
   void Start();
   // Measures the frame that just ended; called once at the top of every frame.
   void Tick();
+  // Sets the frame's times as Tick would after a frame of that many seconds, without reading the clock; for
+  // tests and tools that step frames by hand.
+  void SetFrameTime(float seconds);
 
   // The frame's time step for game logic, cameras and effects: the measured time clamped to [0, kMaxDt].
   float dt() const { return m_dt; }

@@ -12,6 +12,7 @@
 #include "Core/Log.h"
 #include "Gameplay/GameManager.h"
 #include "Graphics/Window.h"
+#include "Network/NetworkManager.h"
 
 namespace {
 const InputManager* g_input = nullptr;
@@ -56,6 +57,7 @@ void Level::Update() {
   SoundEmitter::RefreshAll();
   ReturnAfterMatch();
   for (Space* space : Scene::GetInstance().spaces) space->DestroyDeadObjects();
+  if (!GameManager::GetInstance().m_localGame) NetworkManager::UpdateNetwork();
   if (Input().GetKey(Key::F5) == KeyState::Pressed)
     GameStateManager::GetInstance().ChangeState(std::make_unique<EditorLevel>(name));
 }

@@ -28,7 +28,8 @@ class Level : public BaseGameState {
   // Destroys every Space of the scene.
   void Shutdown() override;
 
-  // The input levels read (F5, pad 0's Start): the game's InputManager, or the one given; null goes back.
+  // The input the level and its logic read (F5, the rematch, ship steering): the game's InputManager, or the
+  // one given; null goes back.
   static const InputManager& Input();
   static void UseInput(const InputManager* input);
 

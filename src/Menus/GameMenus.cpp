@@ -20,7 +20,6 @@
 #include "Model/Model.h"
 
 namespace {
-const FrameTimer* g_frameTimer = nullptr;
 // The x every split-view camera takes with three or four players.
 constexpr float kSplitCameraX = 150.0f;
 }  // namespace
@@ -39,9 +38,7 @@ void GameMenus::MovePrevious(int32_t& index) {
   index = index == m_first ? m_last : index - 1;
 }
 
-float GameMenus::FrameTime() { return (g_frameTimer ? *g_frameTimer : FrameTimer::GetInstance()).dt(); }
-
-void GameMenus::UseFrameTimer(const FrameTimer* timer) { g_frameTimer = timer; }
+float GameMenus::FrameTime() { return FrameTimer::GetInstance().dt(); }
 
 const InputManager& GameMenus::Input() { return Level::Input(); }
 

@@ -7,7 +7,6 @@
 #include "Core/GamepadLayout.h"
 #include "Core/Key.h"
 
-class FrameTimer;
 class GameObject;
 class InputManager;
 
@@ -30,11 +29,6 @@ class GameMenus : public LogicComp {
   // Plays the move sound, then steps index down by one, from m_first round to m_last.
   void MovePrevious(int32_t& index);
 
-  // The frame's time step the menus use: the game's frame timer unless another was given.
-  static float FrameTime();
-  // Makes the menus read their time step from timer; null goes back to the game's frame timer.
-  static void UseFrameTimer(const FrameTimer* timer);
-
   // Index of the selected button.
   int32_t m_current = 0;
   // Lowest and highest button index.
@@ -52,6 +46,8 @@ class GameMenus : public LogicComp {
  protected:
   // The input the menus read (the game's unless a test gave another).
   static const InputManager& Input();
+  // The frame's time step.
+  static float FrameTime();
   // True when pad (0 to 3) is present and button went down this frame.
   static bool PadPressed(int pad, PadButton button);
   // True when pad 0 is present and button went down this frame, or key went down this frame.

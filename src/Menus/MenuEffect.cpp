@@ -7,7 +7,7 @@
 #include "Composition/GameObject.h"
 #include "Composition/JsonHelpers.h"
 #include "Composition/Transform.h"
-#include "Menus/GameMenus.h"
+#include "Core/FrameTimer.h"
 
 namespace {
 constexpr float kFullTurn = 6.2831855f;
@@ -21,7 +21,7 @@ void MenuEffect::Initialize() {
 }
 
 void MenuEffect::Update() {
-  m_angle += GameMenus::FrameTime() * m_phaseSpeed;
+  m_angle += FrameTimer::GetInstance().dt() * m_phaseSpeed;
   if (m_angle > kFullTurn) m_angle = 0.0f;
   auto* transform = owner ? owner->GetComponent<Transform>() : nullptr;
   if (!transform) return;

@@ -4,6 +4,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "Gameplay/BoatMovement.h"
 #include "Physics/AABBVolume.h"
 #include "Physics/OBBVolume.h"
 #include "Physics/RigidBody/RigidBody.h"
@@ -11,19 +12,7 @@
 #include "support/VectorExpect.h"
 
 namespace {
-// Stands in for the steered ship's movement component, which only matters here by its name.
-struct BoatMovementStandIn : IComp {
-  void FromJson(nlohmann::json&) override {}
-  void ToJson(nlohmann::json&) override {}
-};
-
-class TransformTest : public ObjectModelTest {
- public:
-  static void SetUpTestSuite() {
-    ObjectModelTest::SetUpTestSuite();
-    Factory::GetInstance().Register<BoatMovementStandIn>("BoatMovement");
-  }
-};
+using TransformTest = ObjectModelTest;
 }  // namespace
 
 TEST_F(TransformTest, RotationMatrixOrderFollowsTheBoatMovement) {
@@ -46,7 +35,7 @@ TEST_F(TransformTest, RotationMatrixOrderFollowsTheBoatMovement) {
     SCOPED_TRACE(c.name);
     GameObject* ship = MakeObject("ship");
     auto* transform = Attach<Transform>(ship, "Transform");
-    if (c.boat) Attach<BoatMovementStandIn>(ship, "BoatMovement");
+    if (c.boat) Attach<BoatMovement>(ship, "BoatMovement");
     transform->rotation = c.rotation;
     ExpectNear(glm::vec3(transform->GetRotationMatrix() * glm::vec4(1, 0, 0, 0)), c.xAxisBecomes);
   }

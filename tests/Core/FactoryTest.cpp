@@ -101,32 +101,50 @@ TEST_F(FactoryTest, SlotsAreAlignedForTheHeldType) {
   for (OverAlignedComp* component : made) Factory::GetInstance().Destroy(component);
 }
 
-TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNames) {
+TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
+  // The game's whole type table in registration order; the types built so far must appear in this order,
+  // and the editor's list holds them all but Space, GameObject and Bullet.
+  const std::vector<std::string> table = {
+      "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator",
+      "CollisionListener", "Galleon", "FastShip", "Frigate", "PhantomGalleon", "Junk", "BezierCurveComp",
+      "RenderPlane", "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Sinkable", "Chalice",
+      "LevelLimits", "ParticleSystem", "FogSystem", "CoralReef", "Crushable", "Pusher", "MenuEffect", "Bullet",
+      "HUDOwner", "MatchIntro", "MatchOutro", "Guardian", "MainMenu", "ConfirmationMenu", "ClientMenu",
+      "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu", "Options", "Controls", "CreditsMenu", "Resolution",
+      "LevelSelection", "AudioOptions", "PauseMenu", "BarrelShooting", "ExplodingBarrel", "FollowAnObject",
+      "ArrowInterpolator", "BoatParticles", "BoatStats", "Flamethrower", "Firework", "FireworkExplosion",
+      "Explotion", "IAmOkayWithParenting", "MortarShot", "Deathable", "Flock", "ParticleDisabler", "Billboard",
+      "BoatLifebar", "ChalliceBillboard"};
+  const std::vector<std::string> built = {
+      "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
+      "BezierCurveComp", "RenderPlane", "BoatMovement", "ParticleSystem", "FogSystem", "MenuEffect", "MainMenu",
+      "ConfirmationMenu", "ClientMenu", "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu", "Controls", "CreditsMenu",
+      "LevelSelection", "FollowAnObject", "BoatParticles", "IAmOkayWithParenting", "Deathable", "ParticleDisabler",
+      "Billboard"};
   Factory& factory = Factory::GetInstance();
-  for (const char* typeName : {"Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter",
-                               "Reverberator", "CollisionListener", "BezierCurveComp", "RenderPlane",
-                               "ParticleSystem", "FogSystem", "MenuEffect", "MainMenu", "ConfirmationMenu",
-                               "ClientMenu", "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu", "Controls",
-                               "CreditsMenu", "LevelSelection", "Billboard"}) {
+  for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);
     IBase* made = factory.Create(typeName);
     EXPECT_EQ(GetCleanTypeName(typeid(*made)), typeName);
     factory.Destroy(made);
   }
+  // The editor offers the components in registration order: the names of the first registration follow the
+  // table (a suite run in one process may register the engine's types again after it).
+  std::vector<std::string> offered;
+  size_t tablePosition = 0;
+  for (const std::string& typeName : factory.GetComponentNames()) {
+    const auto found = std::find(table.begin() + static_cast<std::ptrdiff_t>(tablePosition), table.end(), typeName);
+    if (found == table.end()) break;
+    tablePosition = static_cast<size_t>(found - table.begin()) + 1;
+    offered.push_back(typeName);
+  }
+  std::vector<std::string> expected;
+  for (const std::string& typeName : built)
+    if (typeName != "Space" && typeName != "GameObject") expected.push_back(typeName);
+  EXPECT_EQ(offered, expected);
   const auto& names = factory.GetComponentNames();
-  // The editor offers the components in registration order, the order of the type table; the types of the
-  // gameplay between them are left out of this list.
-  const std::vector<std::string> tableOrder = {
-      "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener", "BezierCurveComp",
-      "RenderPlane", "ParticleSystem", "FogSystem", "MenuEffect", "MainMenu", "ConfirmationMenu", "ClientMenu",
-      "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu", "Controls", "CreditsMenu", "LevelSelection", "Billboard"};
-  std::vector<std::string> listed;
-  for (const std::string& name : names)
-    if (std::find(tableOrder.begin(), tableOrder.end(), name) != tableOrder.end()) listed.push_back(name);
-  EXPECT_EQ(listed, tableOrder);
-  EXPECT_EQ(names.front(), "RigidBody");
-  EXPECT_EQ(std::find(names.begin(), names.end(), "Space"), names.end());
-  EXPECT_EQ(std::find(names.begin(), names.end(), "GameObject"), names.end());
+  for (const char* hidden : {"Space", "GameObject", "Bullet"})
+    EXPECT_EQ(std::find(names.begin(), names.end(), hidden), names.end()) << hidden;
 }
 
 TEST_F(FactoryTest, TypeRegisteredTwiceIsWarnedAndReplaced) {

@@ -125,7 +125,7 @@ std::vector<std::string> KeyboardRoute(MenuScript& script, const LogCapture& log
   script.Tap(GLFW_KEY_ENTER);
   RequireState(script, "PlayerTypeMenu.json");
   Require(GameManager::GetInstance().m_numPlayers == 2, "two players chosen");
-  script.Wait(0.7);  // each player's turn opens 0.3 s after the one before
+  script.Wait(1.0);  // each player's turn opens 0.3 s after the one before
   script.Step(GLFW_KEY_RIGHT);
   script.Wait(0.35);
   MenuScript::Screenshot("player_type_menu_2_players");
@@ -168,7 +168,7 @@ std::vector<std::string> PadRoute(MenuScript& script, const LogCapture& log, int
   RequireState(script, "PlayerTypeMenu.json");
   Require(GameManager::GetInstance().m_numPlayers == players, "the chosen number of players");
   Require(Window::GetInstance().GetViewports().size() == static_cast<size_t>(players), "one view per player");
-  script.Wait(0.35 * players);
+  script.Wait(0.4 * players + 0.2);  // each player's turn opens 0.3 s after the one before
   script.Stick(1, PadAxis::LeftX, 1.0f);  // frigate to galleon, player 0's ship
   script.Wait(0.35);
   script.PadsTap(players, PadButton::A);

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Gameplay/IAmOkayWithParenting.h"
 #include "Graphics/Billboard.h"
 #include "Model/Mesh.h"
 #include "Physics/AABBVolume.h"
@@ -11,16 +12,8 @@
 #include "support/RendererFixture.h"
 
 namespace {
-// Stands in for the gameplay marker that lets a model follow its parents.
-struct ParentingMarker : DataComp {};
-
 class ModelTest : public RendererTest {
  protected:
-  static void SetUpTestSuite() {
-    RendererTest::SetUpTestSuite();
-    Factory::GetInstance().Register<ParentingMarker>("IAmOkayWithParenting");
-  }
-
   static std::vector<std::string> ListedOwners() {
     std::vector<std::string> names;
     for (const RenderEntry& entry : Renderer::GetInstance().renderList)
@@ -169,7 +162,7 @@ TEST_F(ModelTest, ParentsMoveAndTurnChildrenThatAskForItButNeverScaleThem) {
     Model* child = MakeModel(std::string("Child ") + c.name, "data/meshes/cube.obj", "simple", {1, 0, 0, 1},
                              {1, 0, 0}, {1, 1, 1});
     parent->AddChild(child->owner);
-    if (c.marked) Attach<ParentingMarker>(child->owner, "IAmOkayWithParenting");
+    if (c.marked) Attach<IAmOkayWithParenting>(child->owner, "IAmOkayWithParenting");
     const glm::mat4 matrix = child->ModelToWorld();
     const glm::vec3 centre(matrix[3]);
     EXPECT_NEAR(centre.x, c.expectedCentre.x, 1e-4f);

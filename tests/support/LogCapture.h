@@ -23,6 +23,12 @@ class LogCapture {
       if (entry.level >= minLevel && entry.text.find(text) != std::string::npos) return true;
     return false;
   }
+  // The number of lines that contain text.
+  size_t Count(const std::string& text) const {
+    size_t count = 0;
+    for (const auto& entry : m_lines) count += entry.text.find(text) != std::string::npos;
+    return count;
+  }
   size_t Count(LogLevel minLevel) const {
     size_t count = 0;
     for (const auto& entry : m_lines) count += entry.level >= minLevel;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Composition/Transform.h"
-#include "Core/FrameTimer.h"
 #include "Core/InputManager.h"
 #include "Core/Level.h"
 #include "Gameplay/GameManager.h"
@@ -19,20 +18,18 @@
 #include "Menus/GameMenus.h"
 #include "support/SceneFolderFixture.h"
 #include "support/ScriptedPads.h"
+#include "support/SteppedFrames.h"
 
 class MenuTest : public SceneFolderTest {
  protected:
   void SetUp() override {
     SceneFolderTest::SetUp();
-    m_clock.Start();
     // The menus' default cameras, as the game makes them at start-up.
     GameManager::GetInstance().CreateCameras();
     Level::UseInput(&m_input);
-    GameMenus::UseFrameTimer(&m_clock);
   }
   void TearDown() override {
     Level::UseInput(nullptr);
-    GameMenus::UseFrameTimer(nullptr);
     GameManager& match = GameManager::GetInstance();
     match.ClearPlayers();
     match.m_numPlayers = 1;
@@ -64,8 +61,7 @@ class MenuTest : public SceneFolderTest {
 
   // The next frame's input edges, after dt seconds of menu time.
   void Advance(double dt = 1.0 / 60.0) {
-    m_time += dt;
-    m_clock.Tick();
+    m_frames.Set(static_cast<float>(dt));
     m_input.Update();
   }
   // Frames of the given component's update, each after Advance.
@@ -94,6 +90,5 @@ class MenuTest : public SceneFolderTest {
   InputManager m_input{std::make_unique<PadsView>(m_pads)};
 
  private:
-  double m_time = 0.0;
-  FrameTimer m_clock{[this] { return m_time; }};
+  SteppedFrames m_frames{1.0f / 60.0f};
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-// A player at the real game in this process: the engine's own start-up and frame loop, with the keyboard and
-// the pads replaced by a script and the menus' clock stepping a fixed 1/30 s a frame, so that every repeat
-// gate opens after a known number of frames. Needs a display; runs in a process of its own (the engine opens
-// and closes its window).
+// A player at the real game in this process: the engine's own start-up and frame loop on its own clock, with
+// the keyboard and the pads replaced by a script. Waits count the frame times the game itself counts, so a
+// repeat gate is open after a wait of its length however slow the frames are. Needs a display; runs in a
+// process of its own (the engine opens and closes its window).
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -21,37 +21,31 @@
 #include "Core/GameStateManager.h"
 #include "Core/InputManager.h"
 #include "Core/Level.h"
-#include "Menus/GameMenus.h"
 #include "support/ScriptedPads.h"
 
 class MenuScript {
  public:
-  static constexpr double kFrameTime = 1.0 / 30.0;
-
-  MenuScript() : m_input(std::make_unique<PadsView>(pads)), m_clock([this] { return m_time; }) {
-    m_clock.Start();
-    Level::UseInput(&m_input);
-    GameMenus::UseFrameTimer(&m_clock);
-  }
-  ~MenuScript() {
-    Level::UseInput(nullptr);
-    GameMenus::UseFrameTimer(nullptr);
-  }
+  MenuScript() : m_input(std::make_unique<PadsView>(pads)) { Level::UseInput(&m_input); }
+  ~MenuScript() { Level::UseInput(nullptr); }
   MenuScript(const MenuScript&) = delete;
   MenuScript& operator=(const MenuScript&) = delete;
 
   // One frame of the game, the script's input read at its start.
   void Frame() {
-    m_time += kFrameTime;
-    m_clock.Tick();
     m_input.Update();
     Engine::RunFrame();
   }
   void Frames(int count) {
     for (int i = 0; i < count && !Engine::ShouldClose(); ++i) Frame();
   }
-  // Frames for at least seconds of menu time.
-  void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrameTime) + 1); }
+  // Frames until the game has counted at least seconds of frame time.
+  void Wait(double seconds) {
+    double waited = 0.0;
+    while (waited < seconds && !Engine::ShouldClose()) {
+      Frame();
+      waited += FrameTimer::GetInstance().dt();
+    }
+  }
 
   // A key pressed for one frame, then let go.
   void Tap(int glfwKey) {
@@ -142,6 +136,4 @@ class MenuScript {
 
  private:
   InputManager m_input;
-  double m_time = 0.0;
-  FrameTimer m_clock;
 };

@@ -1,0 +1,79 @@
+#include "Network/BaseNetwork.h"
+
+#include "Gameplay/GameManager.h"
+#include "Network/NetTransport.h"
+#include "Network/NetworkManager.h"
+
+namespace {
+bool IsPlayerIndex(int index) { return index >= 0 && index < kNetMaxPlayers; }
+
+void Advance(std::int32_t& entry) {
+  if (entry < INT32_MAX) ++entry;
+}
+}  // namespace
+
+BaseNetwork::BaseNetwork(int ownIndex) : m_ownIndex(ownIndex) {}
+
+void BaseNetwork::Reset() {
+  m_inGame = false;
+  m_stateInterval = 0;
+  m_stateCounter = 0;
+  m_playerCount = 3;
+  m_chalicesSpawned = false;
+  NetworkManager::GetInstance().m_chosenLevelIndex = -1;
+  m_startAcknowledgements = 0;
+  m_outgoingQueue.clear();
+  for (int player = 0; player < kNetMaxPlayers; ++player) {
+    if (player == m_ownIndex) continue;
+    m_eventSequence[player] = -1;
+    m_stateSequence[player] = -1;
+    m_scoreSequence[player] = -1;
+    m_menuSequence[player] = 0;
+  }
+  GameManager& match = GameManager::GetInstance();
+  match.m_winnerName.clear();
+  match.ClearPlayers();
+}
+
+BaseNetwork::SequenceEntries* BaseNetwork::Table(SequenceTable table) {
+  switch (table) {
+    case SequenceTable::Menu: return &m_menuSequence;
+    case SequenceTable::Event: return &m_eventSequence;
+    case SequenceTable::State: return &m_stateSequence;
+    case SequenceTable::Score: return &m_scoreSequence;
+    case SequenceTable::None: break;
+  }
+  return nullptr;
+}
+
+std::int32_t BaseNetwork::TakeSequence(SequenceTable table) {
+  SequenceEntries* entries = Table(table);
+  if (!entries || !IsPlayerIndex(m_ownIndex)) return 0;
+  const std::int32_t stamped = (*entries)[m_ownIndex];
+  Advance((*entries)[m_ownIndex]);
+  return stamped;
+}
+
+bool BaseNetwork::AcceptSequence(SequenceEntries& entries, int sender, std::int32_t sequence) {
+  if (!IsPlayerIndex(sender) || sequence < entries[sender]) return false;
+  entries[sender] = sequence;
+  Advance(entries[sender]);
+  return true;
+}
+
+void BaseNetwork::FlushOutgoingQueue(DatagramEndpoint& endpoint, const std::vector<Destination>& destinations) {
+  while (!m_outgoingQueue.empty()) {
+    NetMessage message = m_outgoingQueue.back();
+    for (const Destination& destination : destinations) {
+      if (message.sender == destination.playerIndex) continue;
+      if (message.sender == m_ownIndex) message.sequence = TakeSequence(SequenceTable::Score);
+      SendNetMessageAsFlagged(endpoint, destination.address, message);
+    }
+    m_outgoingQueue.pop_back();
+  }
+}
+
+const std::string& BaseNetwork::PlayerName(int playerIndex) const {
+  static const std::string none;
+  return IsPlayerIndex(playerIndex) ? m_playerNames[playerIndex] : none;
+}

@@ -1,0 +1,49 @@
+#include "Network/NetDropLog.h"
+
+#include "Core/Log.h"
+
+namespace {
+struct DropLogState {
+  NetDropLog::Clock::time_point windowStart{};
+  std::size_t linesInWindow = 0;
+  std::size_t unshown = 0;
+  std::size_t total = 0;
+};
+
+DropLogState& State() {
+  static DropLogState state;
+  return state;
+}
+}  // namespace
+
+void NetDropLog::Report(const NetAddress& source, const std::string& reason) {
+  Report("a datagram from " + source.ToString(), reason, Clock::now());
+}
+
+void NetDropLog::Report(const std::string& source, const std::string& reason) { Report(source, reason, Clock::now()); }
+
+void NetDropLog::Report(const std::string& source, const std::string& reason, Clock::time_point now) {
+  DropLogState& state = State();
+  ++state.total;
+  if (state.linesInWindow == 0 || now - state.windowStart >= std::chrono::seconds(1)) {
+    state.windowStart = now;
+    state.linesInWindow = 0;
+  }
+  if (state.linesInWindow >= kLinesPerSecond) {
+    ++state.unshown;
+    return;
+  }
+  ++state.linesInWindow;
+  std::string line = "Network: dropped " + source + ": " + reason;
+  if (state.unshown > 0) line += " (" + std::to_string(state.unshown) + " more drops not shown)";
+  state.unshown = 0;
+  Log::CoreWarn(line);
+}
+
+std::size_t NetDropLog::TotalDrops() { return State().total; }
+
+void NetDropLog::ResetThinning() {
+  DropLogState& state = State();
+  state.linesInWindow = 0;
+  state.unshown = 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Network/BaseNetwork.h"
+#include "Network/NetMessage.h"
+
+// The network game as a whole: owns the current peer and keeps what the menus and the lobby exchange. Made
+// on first use by GetInstance and deleted at exit; the static calls below never make it just to ask.
+class NetworkManager {
+ public:
+  // Records a peer's queue holds at most; queueing past that drops the oldest.
+  static constexpr std::size_t kMaxQueuedMessages = 256;
+  // Scenes a session ends in: after a lost connection, and when the lobby is left.
+  static constexpr const char* kMainMenu = "MainMenu.json";
+  static constexpr const char* kNetworkMenu = "NetworkMenu.json";
+
+  // The manager, made on first use with every field at its initial value.
+  static NetworkManager& GetInstance();
+
+  // Gameplay's one way to send: in a network match (the GameManager's m_localGame false) with a current
+  // peer, a copy of message goes to the back of the peer's outgoing queue, to leave at its next flush;
+  // otherwise (and for the empty record) nothing happens.
+  static void QueueMessage(const NetMessage& message);
+  // True when a peer exists and the level update runs it.
+  static bool IsNetworkActive();
+  // True once GetInstance has made the manager.
+  static bool Exists();
+  // The current peer, null when none.
+  static BaseNetwork* CurrentPeer();
+  // The level update's network step: the current peer's Update while the network is active, then a session
+  // end that was asked for during it.
+  static void UpdateNetwork();
+  // What a connection reset means: the session ends in "MainMenu.json" when the current peer is in a match.
+  static void OnConnectionReset();
+
+  // Takes peer as the current peer (a previous one is closed and destroyed first), marks the network active,
+  // sets the peer's player count to 3 and opens it.
+  void StartSession(std::unique_ptr<BaseNetwork> peer);
+  // The teardown every fatal network condition ends in: not joining, a local game; the peer closed,
+  // destroyed and forgotten; inactive, countdown 0; one player with the one viewport "Player0"; IP text
+  // "0.0.0.0" and an empty IP input; the players cleared; and the game changes to a new Level of sceneFile.
+  // Asked for while the peer's own update runs, it happens right after that update returns (the first
+  // request of the update wins).
+  void EndSession(const std::string& sceneFile);
+  // At program exit: closes and destroys the peer; the network is inactive afterwards.
+  void Shutdown();
+
+  // Owned.
+  std::unique_ptr<BaseNetwork> m_currentPeer;
+  // A peer exists and the level update runs it.
+  bool m_networkActive = false;
+  // Host: its own address; client: the address to join.
+  std::string m_ipText = "0.0.0.0";
+  // What the joining player types.
+  std::array<char, 128> m_ipInput{};
+  // This machine joins (set by the network menu).
+  bool m_joining = false;
+  // Seconds since the joining machine started to connect.
+  float m_joinCountdown = 0.0f;
+  // The host window's start was pressed.
+  bool m_hostStartRequest = false;
+  // The network game has moved on to the ship choice.
+  bool m_goToShipChoice = false;
+  // 0..5 once chosen or received, -1 before.
+  int m_chosenLevelIndex = -1;
+  // Per player index: 0 phantom galleon, 1 frigate, 2 galleon, 3 trireme, 4 junk.
+  std::array<int, kNetMaxPlayers> m_shipTypes{2, 1, 0, 2};
+
+ private:
+  NetworkManager() = default;
+  friend struct std::default_delete<NetworkManager>;
+  ~NetworkManager() = default;
+
+  // The current peer's Update is on the stack.
+  bool m_updating = false;
+  // The scene of a session end asked for during the peer's update.
+  std::optional<std::string> m_pendingEndScene;
+};
