@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "Composition/Transform.h"
+#include "Core/Factory.h"
+#include "Menus/GameMenus.h"
+#include "support/HeadlessImGui.h"
 #include "support/MenuFixture.h"
 
 namespace {
@@ -70,5 +73,33 @@ TEST_F(MenuEffectTest, AnOwnerWithoutTransformIsLeftAlone) {
   Run(*effect, 3);
   EXPECT_GT(effect->m_angle, 0.0f);
   EXPECT_EQ(bare->GetComponent<Transform>(), nullptr);
+}
+}  // namespace
+
+namespace {
+TEST_F(MenuEffectTest, ItsPanelIsTheFlipCheckbox) {
+  MenuEffect effect;
+  HeadlessImGui imgui;
+  ImGuiIO& io = ImGui::GetIO();
+  // The checkbox is the panel's first widget, at the window's top left corner.
+  const ImVec2 box(ImGui::GetStyle().WindowPadding.x + 4.0f, ImGui::GetStyle().WindowPadding.y + 4.0f);
+  for (const bool down : {false, true, false}) {
+    io.MousePos = box;
+    io.MouseDown[0] = down;
+    imgui.Frame([&] { effect.Edit(); });
+  }
+  EXPECT_TRUE(effect.m_flip);
+}
+
+TEST_F(MenuEffectTest, EveryMenuPanelDrawsWithoutABackEnd) {
+  HeadlessImGui imgui;
+  for (const char* typeName : {"MainMenu", "ConfirmationMenu", "ClientMenu", "PlayersTypeMenu", "NumPlayersMenu",
+                               "NetworkMenu", "Controls", "CreditsMenu", "LevelSelection"}) {
+    SCOPED_TRACE(typeName);
+    auto* menu = Make<GameMenus>(typeName);
+    ASSERT_NE(menu, nullptr);
+    imgui.Frame([&] { menu->Edit(); });
+    Factory::GetInstance().Destroy(menu);
+  }
 }
 }  // namespace
