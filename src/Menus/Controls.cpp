@@ -1,31 +1,24 @@
 #include "Menus/Controls.h"
 
-#include <iterator>
-
 #include "Core/InputManager.h"
 #include "Menus/MenuSounds.h"
+#include "Menus/ShipType.h"
 
 namespace {
+// The pictures of each ship type's controls, by type, and the scale its ship shows at here (the galleon shows
+// bigger than in the ship choice); mesh and height are the ship choice's.
 struct ControlsPage {
   const char* padPicture;
   const char* keyboardPicture;
-  const char* shipMesh;
   float scale;
-  float height;
 };
-// By ship type, numbered as in the ship choice; the galleon shows bigger here than there. The menu meshes have
-// their waterline at y = 0 at these scales.
-const ControlsPage kPages[] = {
-    {"data/meshes/phantomControls.obj", "data/meshes/phantomKeyboard.obj", "data/meshes/phantom_with_sails.obj", 0.15f,
-     0.0f},
-    {"data/meshes/frigateControls.obj", "data/meshes/frigateKeyboard.obj", "data/meshes/frigate.obj", 2.0f, 0.0f},
-    {"data/meshes/galleonControls.obj", "data/meshes/galleonKeyboard.obj", "data/meshes/galleon_with_sails.obj", 0.17f,
-     0.0f},
-    {"data/meshes/triremeControls.obj", "data/meshes/triremeKeyboard.obj", "data/meshes/our_trirreme.obj", 0.016f,
-     0.0f},
-    {"data/meshes/junkControls.obj", "data/meshes/junkKeyboard.obj", "data/meshes/junk_with_sails.obj", 0.15f, 0.0f},
+const ControlsPage kPages[ShipType::kCount] = {
+    {"data/meshes/phantomControls.obj", "data/meshes/phantomKeyboard.obj", 0.15f},
+    {"data/meshes/frigateControls.obj", "data/meshes/frigateKeyboard.obj", 2.0f},
+    {"data/meshes/galleonControls.obj", "data/meshes/galleonKeyboard.obj", 0.17f},
+    {"data/meshes/triremeControls.obj", "data/meshes/triremeKeyboard.obj", 0.016f},
+    {"data/meshes/junkControls.obj", "data/meshes/junkKeyboard.obj", 0.15f},
 };
-constexpr float kDeadZone = 0.2f;
 }  // namespace
 
 void Controls::Initialize() {
@@ -47,9 +40,7 @@ void Controls::Update() {
   }
   Select();
   const InputManager& input = Input();
-  float direction = 0.0f;
-  const float horizontal = input.GetPadAxis(0, PadAxis::LeftX);
-  if (horizontal > kDeadZone || horizontal < -kDeadZone) direction = horizontal;
+  float direction = StickOutsideDeadZone(0, PadAxis::LeftX);
   if (input.GetKey(Key::Left) == KeyState::Held) direction = -1.0f;
   const bool next = input.GetKey(Key::Right) == KeyState::Held || direction > 0.0f;
   if (!next && direction >= 0.0f) return;
@@ -63,10 +54,10 @@ void Controls::Update() {
 
 void Controls::Select() {
   if (m_current == m_previous) return;
-  if (m_current >= 0 && m_current < static_cast<int32_t>(std::size(kPages))) {
+  if (const ShipType* type = ShipType::Find(m_current)) {
     const ControlsPage& page = kPages[m_current];
     SwapMesh(m_pictureObject, Input().IsPadPresent(0) ? page.padPicture : page.keyboardPicture);
-    DressShip(m_shipObject, page.shipMesh, page.scale, page.height);
+    DressShip(m_shipObject, type->shipMesh, page.scale, type->height);
   }
   m_previous = m_current;
 }

@@ -20,6 +20,8 @@
 #include "Model/Model.h"
 
 namespace {
+// The stick counts as centred up to this far from the middle.
+constexpr float kDeadZone = 0.2f;
 // The x every split-view camera takes with three or four players.
 constexpr float kSplitCameraX = 150.0f;
 }  // namespace
@@ -41,6 +43,11 @@ void GameMenus::MovePrevious(int32_t& index) {
 float GameMenus::FrameTime() { return FrameTimer::GetInstance().dt(); }
 
 const InputManager& GameMenus::Input() { return Level::Input(); }
+
+float GameMenus::StickOutsideDeadZone(int pad, PadAxis axis) {
+  const float value = Input().GetPadAxis(pad, axis);
+  return value > kDeadZone || value < -kDeadZone ? value : 0.0f;
+}
 
 bool GameMenus::PadPressed(int pad, PadButton button) {
   const InputManager& input = Input();

@@ -48,6 +48,8 @@ class GameMenus : public LogicComp {
   static const InputManager& Input();
   // The frame's time step.
   static float FrameTime();
+  // Pad pad's axis, or 0 while the stick is within the dead zone (up to 0.2 either way, 0.2 included).
+  static float StickOutsideDeadZone(int pad, PadAxis axis);
   // True when pad (0 to 3) is present and button went down this frame.
   static bool PadPressed(int pad, PadButton button);
   // True when pad 0 is present and button went down this frame, or key went down this frame.

@@ -19,7 +19,6 @@ namespace {
 const char* const kLevelScenes[] = {"Level_OpenSeaLevel.json", "Level_WindyLevel.json", "Level_CoralLevel.json",
                                     "Level_IcyLevel.json",     "Level_RockLevel.json",  "Level_BigLevel.json"};
 constexpr int32_t kRowLength = 3;
-constexpr float kDeadZone = 0.2f;
 constexpr float kLitGrowth = 0.1f;
 }  // namespace
 
@@ -61,9 +60,7 @@ void LevelSelection::Update() {
     ChangeScene("PlayerTypeMenu.json");
   }
   const InputManager& input = Input();
-  float horizontal = 0.0f;
-  const float stickX = input.GetPadAxis(0, PadAxis::LeftX);
-  if (stickX > kDeadZone || stickX < -kDeadZone) horizontal = stickX;
+  float horizontal = StickOutsideDeadZone(0, PadAxis::LeftX);
   if (input.GetKey(Key::Left) == KeyState::Held) horizontal = -1.0f;
   if (input.GetKey(Key::Right) == KeyState::Held) horizontal = 1.0f;
   if (horizontal > 0.0f) {
@@ -73,9 +70,7 @@ void LevelSelection::Update() {
     MovePrevious(m_current);
     m_repeatTimer = 0.0f;
   }
-  float vertical = 0.0f;
-  const float stickY = input.GetPadAxis(0, PadAxis::LeftY);
-  if (stickY > kDeadZone || stickY < -kDeadZone) vertical = -stickY;
+  float vertical = -StickOutsideDeadZone(0, PadAxis::LeftY);  // up is negative on the stick
   if (input.GetKey(Key::Up) == KeyState::Held) vertical = 1.0f;
   if (input.GetKey(Key::Down) == KeyState::Held) vertical = -1.0f;
   if (vertical < 0.0f) {

@@ -10,8 +10,6 @@
 #include "Menus/MenuSounds.h"
 
 namespace {
-// The stick counts as centred up to this far from the middle.
-constexpr float kDeadZone = 0.2f;
 constexpr float kSelectedScale = 1.3f;
 constexpr float kRestScale = 1.0f;
 constexpr float kSelectedAngle = 450.0f;
@@ -60,9 +58,8 @@ void MainMenu::Update() {
     }
   }
   const InputManager& input = Input();
-  float direction = 0.0f;
-  const float vertical = input.GetPadAxis(0, PadAxis::LeftY);
-  if (vertical > kDeadZone || vertical < -kDeadZone) direction = -vertical;
+  // Pushing the stick up gives negative values.
+  float direction = -StickOutsideDeadZone(0, PadAxis::LeftY);
   if (input.GetKey(Key::Down) == KeyState::Held) direction = -1.0f;
   if (input.GetKey(Key::Up) == KeyState::Held || direction > 0.0f) {
     MoveNext(m_current);

@@ -16,7 +16,6 @@
 
 namespace {
 const char* const kMarkerNames[] = {"ArrowRed", "ArrowBlue", "ArrowYellow", "ArrowGreen"};
-constexpr float kDeadZone = 0.2f;
 constexpr float kMarkerTop = 80.0f;
 constexpr float kMarkerBottom = 75.0f;
 
@@ -106,9 +105,7 @@ bool PlayersTypeMenu::UpdatePlayer(int player) {
     }
   }
   if (m_confirmed[player]) return true;
-  float direction = 0.0f;
-  const float stickX = input.GetPadAxis(player, PadAxis::LeftX);
-  if (stickX > kDeadZone || stickX < -kDeadZone) direction = stickX;
+  float direction = StickOutsideDeadZone(player, PadAxis::LeftX);
   bool next = false;
   if (player == 0) {
     if (input.GetKey(Key::Right) == KeyState::Held)

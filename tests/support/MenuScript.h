@@ -7,14 +7,10 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <stb/stb_image_write.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "Core/Engine.h"
 #include "Core/FrameTimer.h"
@@ -22,6 +18,7 @@
 #include "Core/InputManager.h"
 #include "Core/Level.h"
 #include "support/ScriptedPads.h"
+#include "support/WindowScreenshot.h"
 
 class MenuScript {
  public:
@@ -103,33 +100,7 @@ class MenuScript {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Engine::RenderFrame();
-    GLuint framebuffer = 0, colour = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1920, 1080);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glBlitFramebuffer(0, 0, 1920, 1080, 0, 0, 1920, 1080, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    std::vector<unsigned char> pixels(1920 * 1080 * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1920, 1080, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(1, &colour);
-    glDeleteFramebuffers(1, &framebuffer);
-    // Half size, as the other screenshots: every second pixel of every second row, top row first.
-    std::vector<unsigned char> half(960 * 540 * 4);
-    for (int y = 0; y < 540; ++y)
-      for (int x = 0; x < 960; ++x)
-        for (int c = 0; c < 4; ++c)
-          half[(y * 960 + x) * 4 + c] = c == 3 ? 255 : pixels[((1079 - 2 * y) * 1920 + 2 * x) * 4 + c];
-    std::filesystem::create_directories(folder);
-    const std::string path = std::string(folder) + "/" + name + ".png";
-    if (!stbi_write_png(path.c_str(), 960, 540, 4, half.data(), 960 * 4))
-      std::fprintf(stderr, "could not write %s\n", path.c_str());
+    WriteWindowScreenshot(std::string(folder) + "/" + name + ".png", 1920, 1080, 2);  // half size, as the others
   }
 
   ScriptedPads pads;
