@@ -86,8 +86,8 @@ class MenuTest : public SceneFolderTest {
   // The scene the menus asked for, "" when none.
   static std::string Requested() { return Pending() ? Pending()->name : ""; }
 
-  ScriptedPads m_pads;
-  InputManager m_input{std::make_unique<PadsView>(m_pads)};
+  PadSet m_pads;
+  InputManager m_input{std::make_unique<ScriptedPads>(m_pads.pads)};
 
  private:
   SteppedFrames m_frames{1.0f / 60.0f};

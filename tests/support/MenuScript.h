@@ -22,7 +22,7 @@
 
 class MenuScript {
  public:
-  MenuScript() : m_input(std::make_unique<PadsView>(pads)) { Level::UseInput(&m_input); }
+  MenuScript() : m_input(std::make_unique<ScriptedPads>(pads.pads)) { Level::UseInput(&m_input); }
   ~MenuScript() { Level::UseInput(nullptr); }
   MenuScript(const MenuScript&) = delete;
   MenuScript& operator=(const MenuScript&) = delete;
@@ -103,7 +103,7 @@ class MenuScript {
     WriteWindowScreenshot(std::string(folder) + "/" + name + ".png", 1920, 1080, 2);  // half size, as the others
   }
 
-  ScriptedPads pads;
+  PadSet pads;
 
  private:
   InputManager m_input;

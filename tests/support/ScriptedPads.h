@@ -1,40 +1,35 @@
 #pragma once
 
-#include <array>
+#include <iterator>
 
 #include "Core/GamepadLayout.h"
 #include "Core/IGamepadSource.h"
 
-// Gamepads under a test's control: each pad can be plugged in, its buttons held and its axes pushed; the
-// input manager reads them at its next poll.
+// Pads whose sticks and buttons a test sets; a pad reads as absent until it is made present.
 class ScriptedPads final : public IGamepadSource {
  public:
   struct Pad {
     bool present = false;
-    std::array<float, 6> axes{};
-    std::array<bool, kPadButtonCount> buttons{};
+    float axes[6] = {0, 0, 0, 0, -1, -1};
+    bool buttons[kPadButtonCount] = {};
   };
-
+  explicit ScriptedPads(Pad* pads) : m_pads(pads) {}
   bool Read(int pad, GamepadReading& reading) override {
-    if (pad < 0 || pad >= kPadCount || !pads[pad].present) return false;
-    reading.axes.assign(pads[pad].axes.begin(), pads[pad].axes.end());
-    reading.buttons.assign(pads[pad].buttons.begin(), pads[pad].buttons.end());
+    if (pad < 0 || pad >= kPadCount || !m_pads[pad].present) return false;
+    reading.axes.assign(std::begin(m_pads[pad].axes), std::end(m_pads[pad].axes));
+    reading.buttons.assign(std::begin(m_pads[pad].buttons), std::end(m_pads[pad].buttons));
     return true;
   }
 
-  Pad& operator[](int pad) { return pads[pad]; }
-  void Hold(int pad, PadButton button, bool down) { pads[pad].buttons[static_cast<int>(button)] = down; }
-  void Push(int pad, PadAxis axis, float value) { pads[pad].axes[static_cast<int>(axis)] = value; }
-
-  std::array<Pad, kPadCount> pads{};
+ private:
+  Pad* m_pads;
 };
 
-// Forwards the input manager's reads to pads the test keeps hold of.
-class PadsView final : public IGamepadSource {
- public:
-  explicit PadsView(ScriptedPads& pads) : m_pads(pads) {}
-  bool Read(int pad, GamepadReading& reading) override { return m_pads.Read(pad, reading); }
+// Pads a test keeps (kPadCount of them), with the moves the menus' scripts make.
+struct PadSet {
+  ScriptedPads::Pad pads[kPadCount];
 
- private:
-  ScriptedPads& m_pads;
+  ScriptedPads::Pad& operator[](int pad) { return pads[pad]; }
+  void Hold(int pad, PadButton button, bool down) { pads[pad].buttons[static_cast<int>(button)] = down; }
+  void Push(int pad, PadAxis axis, float value) { pads[pad].axes[static_cast<int>(axis)] = value; }
 };
