@@ -140,6 +140,8 @@ void Engine::Shutdown() {
   GameStateManager& states = GameStateManager::GetInstance();
   states.Quit();
   states.Update();
+  // The music's emitter holds channels of the sound system, so it goes first.
+  GameManager::GetInstance().DestroyMusic();
   AudioManager::GetInstance().Shutdown();
   Window::GetInstance().Shutdown();
 }

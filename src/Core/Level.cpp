@@ -65,9 +65,12 @@ void Level::Update() {
 void Level::ReturnAfterMatch() {
   GameManager& match = GameManager::GetInstance();
   const InputManager& input = Input();
-  if (!match.m_matchOver || !input.IsPadPresent(0) || input.GetPadButton(0, PadButton::Start) != KeyState::Pressed)
-    return;
+  if (!match.m_matchOver) return;
+  // Pad 0's Start, or Enter for a player on the keyboard.
+  const bool startPressed = input.IsPadPresent(0) && input.GetPadButton(0, PadButton::Start) == KeyState::Pressed;
+  if (!startPressed && input.GetKey(Key::Enter) != KeyState::Pressed) return;
   match.m_winnerName.clear();
+  match.PlayMenuMusic();
   if (!match.m_localGame) return;
   match.m_numPlayers = static_cast<int>(match.m_players.size());
   Window::GetInstance().SetupViewports(static_cast<unsigned int>(match.m_numPlayers));

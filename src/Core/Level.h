@@ -34,6 +34,7 @@ class Level : public BaseGameState {
   static void UseInput(const InputManager* input);
 
  private:
-  // The return to the ship choice when the match is over and pad 0 presses Start this frame.
+  // The return to the ship choice, with the menu music, when the match is over and pad 0's Start or the
+  // Enter key is pressed this frame.
   void ReturnAfterMatch();
 };

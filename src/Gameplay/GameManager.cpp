@@ -1,9 +1,13 @@
 #include "Gameplay/GameManager.h"
 
 #include <string>
+#include <utility>
 
+#include "Audio/AudioSettings.h"
 #include "Composition/JsonHelpers.h"
 #include "Composition/Scene.h"
+#include "Composition/SoundEmitter.h"
+#include "Core/Factory.h"
 #include "Graphics/Camera.h"
 #include "Graphics/MatchPlayers.h"
 #include "Graphics/Renderer.h"
@@ -77,8 +81,43 @@ GameManager::GameManager()
                        glm::vec3(-200.0f, 15.0f, -200.0f), glm::vec3(200.0f, 15.0f, -200.0f)},
       m_chaliceLayout4{glm::vec3(400.0f, 15.0f, 0.0f), glm::vec3(100.0f, 15.0f, 300.0f),
                        glm::vec3(100.0f, 15.0f, -300.0f), glm::vec3(-300.0f, 15.0f, 100.0f),
-                       glm::vec3(-300.0f, 15.0f, -100.0f)} {
+                       glm::vec3(-300.0f, 15.0f, -100.0f)},
+      m_music(dynamic_cast<SoundEmitter*>(Factory::GetInstance().Create("SoundEmitter"))) {
   Window::GetInstance().SetupViewports(1);
+  const float musicVolume = AudioSettings::GetInstance().GetMusicVolume();
+  const std::pair<const char*, bool> tracks[] = {{kCombatMusic, true}, {kMenuMusic, false}};
+  for (const auto& [track, paused] : tracks) {
+    m_music->AddSound(track, track);
+    m_music->SetVolume(track, musicVolume);
+    m_music->SetLooping(track, true);
+    m_music->SetPositional(track, false);
+    m_music->SetPaused(track, paused);
+  }
+  m_music->Play(kMenuMusic);
+}
+
+GameManager::~GameManager() { DestroyMusic(); }
+
+void GameManager::DestroyMusic() {
+  Factory::GetInstance().Destroy(m_music);
+  m_music = nullptr;
+}
+
+void GameManager::PlayMenuMusic() {
+  const SoundData* menu = m_music ? m_music->GetSound(kMenuMusic) : nullptr;
+  if (!menu || !menu->m_isPaused) return;
+  m_music->SetPaused(kCombatMusic, true);
+  // Unpaused first, so the play starts the track again from its beginning instead of resuming it.
+  m_music->SetPaused(kMenuMusic, false);
+  m_music->Play(kMenuMusic);
+}
+
+void GameManager::PlayCombatMusic() {
+  const SoundData* menu = m_music ? m_music->GetSound(kMenuMusic) : nullptr;
+  if (!m_music || (menu && menu->m_isPaused)) return;
+  m_music->SetPaused(kCombatMusic, false);
+  m_music->SetPaused(kMenuMusic, true);
+  m_music->Play(kCombatMusic);
 }
 
 void GameManager::SetPlayer(const std::string& playerName, const PlayerInfo& record) {

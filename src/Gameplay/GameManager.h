@@ -11,6 +11,7 @@
 #include "Gameplay/PlayerInfo.h"
 
 class Camera;
+class SoundEmitter;
 
 // The match as a whole: the arena's spawn layout, the players by name, the state flags every gameplay,
 // menu, rendering and network part reads and writes directly, the winner and the menus' default cameras.
@@ -25,8 +26,17 @@ class GameManager {
   // carries its spawn layout.
   static GameManager& GetInstance();
 
-  // Every member at its default, and one whole-window viewport "Player0". The game uses GetInstance.
+  // The menu track, path of the music that plays in the menus.
+  static constexpr const char* kMenuMusic = "data/music/Main_Menu.mp3";
+  // The combat track, path of the music that plays in a match.
+  static constexpr const char* kCombatMusic = "data/music/Combat.wav";
+
+  // Every member at its default, one whole-window viewport "Player0", and the music emitter (made through the
+  // Factory, so SoundEmitter must be registered) holding both tracks, the menu track playing. The game uses
+  // GetInstance.
   GameManager();
+  // Destroys the music emitter if the engine's shutdown has not.
+  ~GameManager();
   GameManager(const GameManager&) = delete;
   GameManager& operator=(const GameManager&) = delete;
 
@@ -54,6 +64,14 @@ class GameManager {
   // Writes every spawn-layout key into a scene file's top-level object.
   void SaveLayout(nlohmann::json& topLevel) const;
 
+  // Switches to the menu track, restarted from its beginning; nothing while it is already on.
+  void PlayMenuMusic();
+  // Switches to the combat track, restarted from its beginning; nothing while it is already on.
+  void PlayCombatMusic();
+  // Destroys the music emitter through the Factory; the engine calls it before the sound system goes down.
+  // The switches do nothing afterwards.
+  void DestroyMusic();
+
   // Spawn position and rotation (Euler degrees) of player index 0 to 3.
   std::array<glm::vec3, kMaxPlayers> m_playerPositions;
   std::array<glm::vec3, kMaxPlayers> m_playerRotations;
@@ -70,6 +88,9 @@ class GameManager {
   unsigned int m_torpedoTexture = 0;
   // The players by name; "Player0" comes first.
   std::map<std::string, PlayerInfo> m_players;
+  // The emitter of the two music tracks, attached to no object; the menus play their sounds through it too.
+  // Null once destroyed.
+  SoundEmitter* m_music = nullptr;
   // Local split-screen game; false in a network game.
   bool m_localGame = true;
   // The match intro runs.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Composition/SoundEmitter.h"
 #include "Core/EditorLevel.h"
 #include "Core/IGamepadSource.h"
 #include "Gameplay/GameManager.h"
@@ -88,16 +89,20 @@ class StartOnPadZero final : public IGamepadSource {
   }
 };
 
-TEST_F(LevelTest, StartOnPadZeroAfterALocalMatchReturnsToTheShipChoice) {
+TEST_F(LevelTest, StartOnPadZeroOrEnterAfterALocalMatchReturnsToTheShipChoiceWithTheMenuMusic) {
   struct Case {
     const char* name;
+    bool pad;     // pad 0 holds Start
+    bool enter;   // Enter is pressed
     bool pressF5;
     const char* expectedState;
     bool expectEditor;
   };
   const Case cases[] = {
-      {"Start alone", false, "PlayerTypeMenu.json", false},
-      {"F5 in the same frame is still tested, and the later request wins", true, "Level_BigLevel.json", true},
+      {"Start alone", true, false, false, "PlayerTypeMenu.json", false},
+      {"Enter on the keyboard, no pad", false, true, false, "PlayerTypeMenu.json", false},
+      {"F5 in the same frame is still tested, and the later request wins", true, false, true, "Level_BigLevel.json",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,9 +114,13 @@ TEST_F(LevelTest, StartOnPadZeroAfterALocalMatchReturnsToTheShipChoice) {
     for (const char* player : {"Player0", "Player1", "Player2"}) match.SetPlayer(player, PlayerInfo{});
     Space* space = MakeSpace();
     MakeObject("Wreck", space)->Destroy();
-    InputManager input(std::make_unique<StartOnPadZero>());
+    InputManager input(c.pad ? std::make_unique<StartOnPadZero>() : nullptr);
     input.PollGamepads();
     if (c.pressF5) input.OnKey(nullptr, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
+    if (c.enter) input.OnKey(nullptr, GLFW_KEY_ENTER, 0, GLFW_PRESS, 0);
+    // The combat music is on (the emitter is gone after an engine shutdown earlier in the process).
+    SoundEmitter* music = match.m_music;
+    match.PlayCombatMusic();
     Level::UseInput(&input);
 
     Level level("Level_BigLevel.json");
@@ -128,6 +137,10 @@ TEST_F(LevelTest, StartOnPadZeroAfterALocalMatchReturnsToTheShipChoice) {
     EXPECT_EQ(match.m_winnerName, "");
     EXPECT_TRUE(match.m_players.empty());
     EXPECT_NE(match.m_cameras[0], nullptr);
+    if (music) {
+      EXPECT_FALSE(music->GetSound(GameManager::kMenuMusic)->m_isPaused);
+      EXPECT_TRUE(music->GetSound(GameManager::kCombatMusic)->m_isPaused);
+    }
     // Dead objects still go this frame.
     EXPECT_TRUE(space->objects.empty());
     ASSERT_NE(Pending(), nullptr);

@@ -12,6 +12,8 @@
 #include "Graphics/MatchPlayers.h"
 #include "Graphics/Renderer.h"
 #include "Graphics/Window.h"
+#include "Composition/SoundEmitter.h"
+#include "support/EmitterAudioFixture.h"
 #include "support/ObjectModelFixture.h"
 #include "support/ScratchFolder.h"
 
@@ -22,7 +24,11 @@ void ExpectVec3(const glm::vec3& actual, const glm::vec3& expected) {
   EXPECT_FLOAT_EQ(actual.z, expected.z);
 }
 
-TEST(GameManagerTest, StartsWithTheDefaultLayoutFlagsAndOneViewport) {
+// The match manager makes its music emitter through the Factory, so these register the engine's types.
+using GameManagerTest = ObjectModelTest;
+using GameManagerCameraTest = ObjectModelTest;
+
+TEST_F(GameManagerTest, StartsWithTheDefaultLayoutFlagsAndOneViewport) {
   Window::GetInstance().SetupViewports(3);
   const GameManager match;
 
@@ -69,7 +75,7 @@ TEST(GameManagerTest, StartsWithTheDefaultLayoutFlagsAndOneViewport) {
   EXPECT_EQ(viewportNames, std::vector<std::string>{"Player0"});
 }
 
-TEST(GameManagerTest, SaveLayoutWritesEveryKeyAndLoadLayoutReadsThemBack) {
+TEST_F(GameManagerTest, SaveLayoutWritesEveryKeyAndLoadLayoutReadsThemBack) {
   GameManager saved;
   saved.m_playerPositions[2] = {-10.5f, 1.0f, 20.25f};
   saved.m_playerRotations[3] = {0.0f, 90.0f, 5.0f};
@@ -99,7 +105,7 @@ TEST(GameManagerTest, SaveLayoutWritesEveryKeyAndLoadLayoutReadsThemBack) {
   EXPECT_EQ(again, topLevel);
 }
 
-TEST(GameManagerTest, LoadLayoutKeepsWhatIsMissingButPutsEveryChaliceAtTheGenericHeight) {
+TEST_F(GameManagerTest, LoadLayoutKeepsWhatIsMissingButPutsEveryChaliceAtTheGenericHeight) {
   GameManager match;
   match.m_playerPositions[0] = {1.0f, 2.0f, 3.0f};
   nlohmann::json topLevel = {{"PlayerPosition1", {{"x", 5.0}, {"z", 6.0}}},
@@ -119,13 +125,13 @@ TEST(GameManagerTest, LoadLayoutKeepsWhatIsMissingButPutsEveryChaliceAtTheGeneri
   EXPECT_EQ(topLevel.size(), 3u);
 }
 
-TEST(GameManagerTest, LoadLayoutOfTheWrongKindThrowsForTheSceneToReport) {
+TEST_F(GameManagerTest, LoadLayoutOfTheWrongKindThrowsForTheSceneToReport) {
   GameManager match;
   nlohmann::json topLevel = {{"PlayerRotation0", "sideways"}};
   EXPECT_THROW(match.LoadLayout(topLevel), nlohmann::json::type_error);
 }
 
-TEST(GameManagerTest, PlayersAreKeptByNameAndOverwrittenWhole) {
+TEST_F(GameManagerTest, PlayersAreKeptByNameAndOverwrittenWhole) {
   GameManager match;
   PlayerInfo galleon;
   galleon.m_boatArchetype = "data/archetypes/Galleon.json";
@@ -155,7 +161,7 @@ long Listed(const std::shared_ptr<Camera>& camera) {
   return std::count(cameras.begin(), cameras.end(), camera);
 }
 
-TEST(GameManagerCameraTest, CreateCamerasReplacesTheFiveItMadeBefore) {
+TEST_F(GameManagerCameraTest, CreateCamerasReplacesTheFiveItMadeBefore) {
   GameManager match;
   const size_t before = Renderer::GetInstance().cameras.size();
   match.CreateCameras();
@@ -179,7 +185,7 @@ TEST(GameManagerCameraTest, CreateCamerasReplacesTheFiveItMadeBefore) {
   EXPECT_LT(match.m_cameras[3]->front.x, -0.99f);
 }
 
-TEST(GameManagerCameraTest, PlayersGiveUpTheirCamerasWhenTheirRecordGoes) {
+TEST_F(GameManagerCameraTest, PlayersGiveUpTheirCamerasWhenTheirRecordGoes) {
   GameManager match;
   Renderer& renderer = Renderer::GetInstance();
   PlayerInfo player;
@@ -240,5 +246,70 @@ TEST_F(GameManagerSceneTest, TheSceneFileCarriesTheLayoutOfTheGameManager) {
   nlohmann::json restore;
   defaults.SaveLayout(restore);
   match.LoadLayout(restore);
+}
+}  // namespace
+
+namespace {
+// The match manager's music on the loopback device, with the game's two tracks.
+class GameManagerMusicTest : public EmitterAudioTest {
+ protected:
+  // The mix over the next fifth of a second of game frames.
+  std::vector<float> Listen() { return Run(0.2); }
+  // How far two equally long mixes differ, as the loudness of their difference.
+  static double Difference(const std::vector<float>& a, const std::vector<float>& b) {
+    std::vector<float> difference(std::min(a.size(), b.size()));
+    for (size_t i = 0; i < difference.size(); ++i) difference[i] = a[i] - b[i];
+    return LoopbackAudio::Rms(difference);
+  }
+  static bool Paused(GameManager& match, const char* track) { return match.m_music->GetSound(track)->m_isPaused; }
+};
+
+TEST_F(GameManagerMusicTest, EachSwitchRestartsTheChosenTrackFromItsBeginningAndARepeatDoesNothing) {
+  GameManager match;
+  ASSERT_NE(match.m_music, nullptr);
+  EXPECT_EQ(match.m_music->owner, nullptr);
+  for (const char* track : {GameManager::kMenuMusic, GameManager::kCombatMusic}) {
+    SCOPED_TRACE(track);
+    const SoundData* sound = match.m_music->GetSound(track);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->m_sound, nullptr);
+    EXPECT_TRUE(sound->m_isLooping);
+    EXPECT_FALSE(sound->m_isPositional);
+  }
+  // The menu track starts with the match manager.
+  EXPECT_FALSE(Paused(match, GameManager::kMenuMusic));
+  EXPECT_TRUE(Paused(match, GameManager::kCombatMusic));
+  const std::vector<float> menuStart = Listen();
+  ASSERT_GT(LoopbackAudio::Rms(menuStart), 0.01);
+  Run(0.5);
+  // Asking for the music that is on does nothing: it plays on, not from its start.
+  match.PlayMenuMusic();
+  EXPECT_GT(Difference(Listen(), menuStart), 0.01);
+
+  match.PlayCombatMusic();
+  EXPECT_TRUE(Paused(match, GameManager::kMenuMusic));
+  EXPECT_FALSE(Paused(match, GameManager::kCombatMusic));
+  const std::vector<float> combatStart = Listen();
+  ASSERT_GT(LoopbackAudio::Rms(combatStart), 0.01);
+  EXPECT_GT(Difference(combatStart, menuStart), 0.01);
+  Run(0.5);
+  match.PlayCombatMusic();
+  EXPECT_GT(Difference(Listen(), combatStart), 0.01);
+
+  // Back to the menus: the menu track from its beginning, not where it was paused; then combat again.
+  match.PlayMenuMusic();
+  EXPECT_LT(Difference(Listen(), menuStart), 1e-4);
+  Run(0.3);
+  match.PlayCombatMusic();
+  EXPECT_LT(Difference(Listen(), combatStart), 1e-4);
+}
+
+TEST_F(GameManagerMusicTest, AfterTheMusicIsDestroyedTheSwitchesDoNothing) {
+  GameManager match;
+  match.DestroyMusic();
+  EXPECT_EQ(match.m_music, nullptr);
+  match.PlayCombatMusic();
+  match.PlayMenuMusic();
+  EXPECT_LT(LoopbackAudio::Rms(Listen()), 1e-6);
 }
 }  // namespace

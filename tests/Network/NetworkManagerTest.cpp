@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Core/Factory.h"
 #include "Core/Level.h"
 #include "Network/NetPayloads.h"
 #include "Network/NetProtocol.h"
@@ -30,6 +31,7 @@ TEST(NetworkManagerStaticTest, AskingWithoutAManagerDoesNotMakeOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        Factory::GetInstance().RegisterTypes();  // the match manager makes its music emitter through it
         GameManager::GetInstance().m_localGame = false;
         NetworkManager::QueueMessage(ChaliceCount(2));
         const bool asked = NetworkManager::IsNetworkActive() || NetworkManager::CurrentPeer() != nullptr;
