@@ -44,7 +44,7 @@ void LevelSelection::Update() {
     MenuSounds::Play(MenuSounds::kSelect);
     if (LevelExists(m_current)) {
       Select();
-      MenuSounds::PlayCombatMusic();
+      GameManager::GetInstance().PlayCombatMusic();
     } else {
       Refuse(m_current);
     }

@@ -7,6 +7,7 @@
 #include "Composition/GameObject.h"
 #include "Composition/Transform.h"
 #include "Core/InputManager.h"
+#include "Gameplay/GameManager.h"
 #include "Menus/MenuSounds.h"
 
 namespace {
@@ -31,7 +32,7 @@ void MainMenu::StartButtonMenu(int32_t opening, int32_t last, std::vector<std::s
 }
 
 void MainMenu::Initialize() {
-  MenuSounds::PlayMenuMusic();
+  GameManager::GetInstance().PlayMenuMusic();
   StartButtonMenu(5, 5, {"Quit", "Credits", "Options", "Controls", "OnlinePlay", "Multiplayer"});
   m_backToMain = false;
 }

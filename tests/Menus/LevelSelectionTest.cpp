@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Composition/SoundData.h"
+#include "Composition/SoundEmitter.h"
 #include "Composition/Transform.h"
 #include "support/LogCapture.h"
 #include "support/MenuFixture.h"
@@ -59,6 +61,7 @@ TEST_F(LevelSelectionTest, APickTurnsTheRecordedShipsIntoThePlayersAndLoadsTheLe
   Run(*menu, 1);
   EXPECT_EQ(Requested(), "Level_CoralLevel.json");
   GameManager& match = GameManager::GetInstance();
+  EXPECT_TRUE(match.m_music->GetSound(GameManager::kMenuMusic)->m_isPaused) << "the combat music is on";
   EXPECT_FALSE(match.m_inMenus);
   EXPECT_EQ(match.m_numPlayers, 3);
   EXPECT_EQ(Window::GetInstance().GetViewports().size(), 3u);
@@ -81,6 +84,8 @@ TEST_F(LevelSelectionTest, ALevelNotThereYetIsReportedAndRefusedOnItsTile) {
   Press(GLFW_KEY_ENTER);
   Run(*menu, 1);
   EXPECT_EQ(Requested(), "");
+  EXPECT_FALSE(GameManager::GetInstance().m_music->GetSound(GameManager::kMenuMusic)->m_isPaused)
+      << "the menu music plays on";
   EXPECT_TRUE(GameManager::GetInstance().m_inMenus);
   EXPECT_TRUE(GameManager::GetInstance().m_players.empty());
   EXPECT_TRUE(log.Contains("Level \"Level_BigLevel.json\" is not there yet; tile 6 is refused", LogLevel::Warn));

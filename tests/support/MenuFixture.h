@@ -38,6 +38,7 @@ class MenuTest : public SceneFolderTest {
     match.m_networkRole = 0;
     match.m_lobbyConfirmed.fill(false);
     match.CreateCameras();
+    match.PlayMenuMusic();
     Window::GetInstance().SetupViewports(1);
     PlayerBoatChoices::GetInstance() = PlayerBoatChoices{};
     SceneFolderTest::TearDown();
