@@ -21,6 +21,7 @@ class GameMenus : public LogicComp {
   void Update() override = 0;
   // A read-only view of the selection; a menu has nothing to edit.
   void Edit() override;
+  // A menu component has no keys: a scene names only its type.
   void FromJson(nlohmann::json&) override {}
   void ToJson(nlohmann::json&) override {}
 

@@ -14,8 +14,9 @@ class MenuEffect : public LogicComp {
   void Update() override;
   // The checkbox "flip".
   void Edit() override;
-  // "flip"; a missing key keeps the value.
+  // Reads "flip"; a missing key keeps the value.
   void FromJson(nlohmann::json& value) override;
+  // Writes "flip".
   void ToJson(nlohmann::json& value) override;
 
   // Radians of phase a second.
@@ -24,8 +25,8 @@ class MenuEffect : public LogicComp {
   float m_amplitude = 1.0f;
   // The phase, radians, back to 0 after a full turn.
   float m_angle = 0.0f;
+  // The owner's position and rotation (degrees) when it was initialised.
   glm::vec3 m_basePosition{0.0f};
-  // Degrees.
   glm::vec3 m_baseRotation{0.0f};
   // The galleon rolls around 180 degrees about z.
   bool m_flip = false;

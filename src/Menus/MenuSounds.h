@@ -5,6 +5,7 @@
 // The menus' three sounds, played on the match manager's music emitter as the music is.
 class MenuSounds {
  public:
+  // The step, the choice and the way back.
   static constexpr const char* kMove = "data/sfx/Menu_move.mp3";
   static constexpr const char* kSelect = "data/sfx/Menu_select.mp3";
   static constexpr const char* kBack = "data/sfx/Menu_back.mp3";

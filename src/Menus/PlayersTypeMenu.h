@@ -43,7 +43,9 @@ class PlayersTypeMenu : public GameMenus {
   std::array<float, 4> m_shipSpin{25.0f, 25.0f, 25.0f, 25.0f};
   // The markers' turn (degrees a second) and bob (units a second).
   float m_arrowSpeed = 10.0f;
+  // Each marker is rising (else sinking).
   std::array<bool, 4> m_arrowUp{};
+  // Each player has confirmed their ship.
   std::array<bool, 4> m_confirmed{};
   // This machine's choice or confirmation changed since the lobby last heard of it.
   bool m_changed = true;
