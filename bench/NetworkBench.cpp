@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Core/Factory.h"
 #include "Gameplay/GameManager.h"
 #include "Network/BaseNetwork.h"
 #include "Network/NetMessageValidator.h"
@@ -91,6 +92,12 @@ void BM_PeerUpdateWithFullQueue(benchmark::State& state) {
     clients.push_back(std::move(client));
   }
   DatagramEndpoint& endpoint = overUdp ? static_cast<DatagramEndpoint&>(socket) : counting;
+  // The match manager makes its music emitter through the Factory when first used.
+  static const bool registered = [] {
+    Factory::GetInstance().RegisterTypes();
+    return true;
+  }();
+  static_cast<void>(registered);
   GameManager::GetInstance().m_localGame = false;
   NetworkManager& network = NetworkManager::GetInstance();
   network.StartSession(std::make_unique<FlushingHost>(endpoint, destinations));

@@ -56,8 +56,10 @@ glm::mat4 Transform::GetRotationMatrix() const {
   const glm::mat4 rx = glm::rotate(identity, rotation.x * kDegreesToRadians, glm::vec3(1.0f, 0.0f, 0.0f));
   const glm::mat4 ry = glm::rotate(identity, rotation.y * kDegreesToRadians, glm::vec3(0.0f, 1.0f, 0.0f));
   const glm::mat4 rz = glm::rotate(identity, rotation.z * kDegreesToRadians, glm::vec3(0.0f, 0.0f, 1.0f));
-  // A steered ship leans about its own axes, then yaws about the world's up axis.
-  if (owner && owner->HasComponentNamed("BoatMovement")) return ry * rz * rx;
+  // A ship, steered here or mirrored from another machine, leans about its own axes, then yaws about the
+  // world's up axis.
+  if (owner && (owner->HasComponentNamed("BoatMovement") || owner->HasComponentNamed("BoatMovementNetworking")))
+    return ry * rz * rx;
   return rz * ry * rx;
 }
 

@@ -23,7 +23,8 @@ class Transform : public IComp {
   // Adds delta to the scale, then refits the updatable volumes.
   void AddScale(const glm::vec3& delta);
 
-  // Ry * Rz * Rx when the owner has a "BoatMovement", otherwise Rz * Ry * Rx (Rx applied first).
+  // Ry * Rz * Rx when the owner has a "BoatMovement" or "BoatMovementNetworking", otherwise Rz * Ry * Rx
+  // (Rx applied first).
   glm::mat4 GetRotationMatrix() const;
   // Translation * rotation * scale.
   glm::mat4 GetModelMatrix() const;

@@ -28,6 +28,7 @@
 #include "Menus/NumPlayersMenu.h"
 #include "Menus/PlayersTypeMenu.h"
 #include "Model/Model.h"
+#include "Network/BoatMovementNetworking.h"
 #include "Physics/BoundingVolumeTypes.h"
 #include "Physics/RigidBody/RigidBody.h"
 
@@ -48,6 +49,7 @@ void Factory::RegisterTypes() {
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
+  Register<BoatMovementNetworking>("BoatMovementNetworking"); AddComponentName<BoatMovementNetworking>();
   Register<BoatMovement>("BoatMovement");           AddComponentName<BoatMovement>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();

@@ -97,7 +97,7 @@ void BoatMovement::Initialize() {
   if (m_soundEmitter)
     m_soundEmitter->Play(owner->HasComponentNamed("Frigate") ? "data/sfx/Frigate_moving.mp3" : "data/sfx/Sailing.mp3");
   m_wakeRates = {0.0f, 0.15f, 0.3f, 0.5f};
-  m_wakeCarry = 0.0f;
+  m_wakeEmission.Reset();
   EmitWake();
 }
 
@@ -109,12 +109,8 @@ void BoatMovement::Update() {
 }
 
 void BoatMovement::EmitWake() {
-  ParticleSystem* wake = owner ? owner->GetComponent<ParticleSystem>() : nullptr;
-  if (!wake) return;
-  m_wakeCarry += m_wakeRates[static_cast<size_t>(m_gear)];
-  const float whole = std::floor(m_wakeCarry);
-  m_wakeCarry -= whole;
-  wake->ParticleAmount = static_cast<int>(whole);
+  m_wakeEmission.Emit(owner ? owner->GetComponent<ParticleSystem>() : nullptr,
+                      m_wakeRates[static_cast<size_t>(m_gear)]);
 }
 
 void BoatMovement::UpdateMovement() {

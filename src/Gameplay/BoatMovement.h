@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "Composition/LogicComp.h"
+#include "Gameplay/WakeEmission.h"
 #include "Math/Interpolation.h"
 
 class RigidBody;
@@ -152,6 +153,5 @@ class BoatMovement : public LogicComp {
   void StartCameraDistanceChange(PlayerInfo* record);
   void EmitWake();
 
-  // The part of a wake particle not emitted yet, so rates below one a frame still emit.
-  float m_wakeCarry = 0.0f;
+  WakeEmission m_wakeEmission;
 };

@@ -17,22 +17,39 @@ DropLogState& State() {
 }  // namespace
 
 void NetDropLog::Report(const NetAddress& source, const std::string& reason) {
-  Report("a datagram from " + source.ToString(), reason, Clock::now());
+  const Clock::time_point now = Clock::now();
+  // A flood is counted without spelling out each source.
+  if (!HasRoom(now)) {
+    Count();
+    return;
+  }
+  Report("a datagram from " + source.ToString(), reason, now);
 }
 
 void NetDropLog::Report(const std::string& source, const std::string& reason) { Report(source, reason, Clock::now()); }
 
-void NetDropLog::Report(const std::string& source, const std::string& reason, Clock::time_point now) {
+bool NetDropLog::HasRoom(Clock::time_point now) {
   DropLogState& state = State();
-  ++state.total;
   if (state.linesInWindow == 0 || now - state.windowStart >= std::chrono::seconds(1)) {
     state.windowStart = now;
     state.linesInWindow = 0;
   }
-  if (state.linesInWindow >= kLinesPerSecond) {
-    ++state.unshown;
+  return state.linesInWindow < kLinesPerSecond;
+}
+
+void NetDropLog::Count() {
+  DropLogState& state = State();
+  ++state.total;
+  ++state.unshown;
+}
+
+void NetDropLog::Report(const std::string& source, const std::string& reason, Clock::time_point now) {
+  if (!HasRoom(now)) {
+    Count();
     return;
   }
+  DropLogState& state = State();
+  ++state.total;
   ++state.linesInWindow;
   std::string line = "Network: dropped " + source + ": " + reason;
   if (state.unshown > 0) line += " (" + std::to_string(state.unshown) + " more drops not shown)";

@@ -24,4 +24,10 @@ class NetDropLog {
   static std::size_t TotalDrops();
   // Forgets the current second's budget and the unshown count (tests).
   static void ResetThinning();
+
+ private:
+  // True when a line may still be written in the second that holds now.
+  static bool HasRoom(Clock::time_point now);
+  // Counts a drop that is not shown.
+  static void Count();
 };

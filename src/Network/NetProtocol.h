@@ -15,8 +15,20 @@ class NetProtocol {
   // The protocol record, made on first use.
   static NetProtocol& GetInstance();
 
+  // BOAT_STATE of this machine's ship (the GameManager's player of the peer's own name): its Transform
+  // position, RigidBody velocity, BoatMovement forward and gear; the empty record when the player or one of
+  // the three components is missing.
+  static NetMessage BuildBoatStateMessage(BaseNetwork* peer);
   // The header of a record of that kind from peer, stamped from the kind's table, payload all zero.
   static NetMessage BuildMessage(NetMessageType type, BaseNetwork* peer);
+  // The same record with payload (the kind's struct from NetPayloads.h) written into it; how gameplay fills
+  // the kinds without a builder of their own.
+  template <typename Payload>
+  static NetMessage BuildMessage(NetMessageType type, BaseNetwork* peer, const Payload& payload) {
+    NetMessage message = BuildMessage(type, peer);
+    if (!message.IsEmpty()) WritePayload(message, payload);
+    return message;
+  }
   // FIRE with the given fields (guardianIndex: the digit ending a shooting turret's name).
   static NetMessage BuildFireMessage(float damage, const glm::vec3& velocity, const glm::vec3& origin, FireKind kind,
                                      BaseNetwork* peer, int guardianIndex = 0);
@@ -28,6 +40,12 @@ class NetProtocol {
                                       const bool* confirmed, bool hasConfirmed, BaseNetwork* peer);
   // FIREWORK.
   static NetMessage BuildFireworkMessage(bool flameOn, bool fire, const glm::vec3& velocity, BaseNetwork* peer);
+
+  // Applies a received BOAT_STATE to the sender's mirrored ship (the GameManager's player of the peer's name
+  // for the sender): dropped when older than the last accepted state of that player; otherwise the ship's
+  // position (and body target) becomes the received one and its BoatMovementNetworking takes forward,
+  // velocity and gear. True when applied; a record without such a ship changes nothing.
+  static bool ApplyBoatState(const NetMessage& message, BaseNetwork& peer);
 
   // The aim point of the last aiming MORTAR_AIM received, which the record ending the aim uses.
   glm::vec3 m_lastAimPoint{1.0f, 1.0f, 1.0f};

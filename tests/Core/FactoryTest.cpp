@@ -117,10 +117,10 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
       "BoatLifebar", "ChalliceBillboard"};
   const std::vector<std::string> built = {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
-      "BezierCurveComp", "RenderPlane", "BoatMovement", "ParticleSystem", "FogSystem", "MenuEffect", "MainMenu",
-      "ConfirmationMenu", "ClientMenu", "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu", "Controls", "CreditsMenu",
-      "LevelSelection", "FollowAnObject", "BoatParticles", "IAmOkayWithParenting", "Deathable", "ParticleDisabler",
-      "Billboard"};
+      "BezierCurveComp", "RenderPlane", "BoatMovementNetworking", "BoatMovement", "ParticleSystem", "FogSystem",
+      "MenuEffect", "MainMenu", "ConfirmationMenu", "ClientMenu", "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu",
+      "Controls", "CreditsMenu", "LevelSelection", "FollowAnObject", "BoatParticles", "IAmOkayWithParenting",
+      "Deathable", "ParticleDisabler", "Billboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);

@@ -69,9 +69,7 @@ struct GoldenCase {
 
 template <typename Payload>
 NetMessage Build(NetMessageType type, BaseNetwork& peer, const Payload& payload) {
-  NetMessage message = NetProtocol::BuildMessage(type, &peer);
-  WritePayload(message, payload);
-  return message;
+  return NetProtocol::BuildMessage(type, &peer, payload);
 }
 
 const glm::vec3 kA(1.5f, -2.25f, 3.0f), kB(-400.0f, 0.125f, 1e5f), kC(0.0f, 1.0f, -0.5f);

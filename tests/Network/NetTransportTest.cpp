@@ -159,7 +159,7 @@ TEST(NetTransportTest, StrangersAndBrokenRecordsAreDroppedAndThePollGoesOn) {
   LogCapture log;
   NetAddress from = NetAddress::Loopback(1);
   const NetMessage message =
-      ReceiveNetMessage(*receiver, from, 125, [&](const NetAddress& source) { return source == peer; });
+      ReceiveNetMessage(*receiver, from, 1000000, [&](const NetAddress& source) { return source == peer; });
   EXPECT_EQ(ReadPayload<HealthPayload>(message).maxHealth, 2.0f);
   EXPECT_EQ(from, peer);
   EXPECT_TRUE(log.Contains(stranger.ToString() + ": the address is not part of the game", LogLevel::Warn));
@@ -170,49 +170,79 @@ TEST(NetTransportTest, StrangersAndBrokenRecordsAreDroppedAndThePollGoesOn) {
   EXPECT_EQ(from, NetAddress::Loopback(1));
 }
 
-// A random datagram: mostly 216 bytes with a plausible header (so the payload checks are reached), some
-// of any length up to 400.
-std::vector<std::uint8_t> RandomDatagram(std::mt19937& random) {
-  std::uniform_int_distribution<int> byte(0, 255), percent(0, 99), length(0, 400);
-  std::vector<std::uint8_t> bytes(percent(random) < 90 ? kNetMessageSize : std::size_t(length(random)));
-  for (std::size_t i = 0; i < bytes.size(); i += 4) {
+// Fills bytes[0, size) with random bytes; most of the 216-byte ones get a plausible header (kind 0..21,
+// sender 0..4, mostly a well-formed sendTwice) so that the payload checks are reached.
+void FillRandomDatagram(std::mt19937& random, std::uint8_t* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; i += 4) {
     const std::uint32_t word = random();
-    for (std::size_t k = 0; k < 4 && i + k < bytes.size(); ++k) bytes[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+    for (std::size_t k = 0; k < 4 && i + k < size; ++k) bytes[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
   }
-  if (bytes.size() >= 16 && percent(random) < 80) {
-    bytes[0] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 21)(random));
-    bytes[1] = bytes[2] = bytes[3] = 0;
-    bytes[8] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 4)(random));
-    bytes[9] = bytes[10] = bytes[11] = 0;
-    bytes[12] = static_cast<std::uint8_t>(percent(random) < 90 ? 0 : byte(random));
-  }
+  const std::uint32_t choice = random();
+  if (size != kNetMessageSize || choice % 5 == 0) return;
+  bytes[0] = static_cast<std::uint8_t>((choice >> 8) % 22);
+  bytes[1] = bytes[2] = bytes[3] = 0;
+  bytes[8] = static_cast<std::uint8_t>((choice >> 16) % 5);
+  bytes[9] = bytes[10] = bytes[11] = 0;
+  if ((choice >> 24) % 10 != 0) bytes[12] = static_cast<std::uint8_t>((choice >> 28) & 1);
+}
+
+// The size of the next random datagram: nine in ten are one record, the rest any length up to 400.
+std::size_t RandomDatagramSize(std::mt19937& random) {
+  const std::uint32_t choice = random();
+  return choice % 10 != 0 ? kNetMessageSize : (choice >> 8) % 401;
+}
+
+std::vector<std::uint8_t> RandomDatagram(std::mt19937& random) {
+  std::vector<std::uint8_t> bytes(RandomDatagramSize(random));
+  FillRandomDatagram(random, bytes.data(), bytes.size());
   return bytes;
 }
 
+// An endpoint that receives a given number of random datagrams, then nothing.
+class FuzzEndpoint : public DatagramEndpoint {
+ public:
+  explicit FuzzEndpoint(std::size_t count) : m_left(count) {}
+  Received Receive(std::uint8_t* buffer, std::size_t capacity) override {
+    Received result;
+    if (m_left == 0) return result;
+    --m_left;
+    result.status = Status::Done;
+    result.length = RandomDatagramSize(m_random);
+    result.from = NetAddress::Loopback(5000);
+    FillRandomDatagram(m_random, buffer, std::min(capacity, result.length));
+    return result;
+  }
+  Status Send(const NetAddress&, const std::uint8_t*, std::size_t) override { return Status::Done; }
+  NetAddress LocalAddress() const override { return {}; }
+  bool CanArriveWhileWaiting() const override { return false; }
+  std::size_t Left() const { return m_left; }
+
+ private:
+  std::mt19937 m_random{20261226};
+  std::size_t m_left;
+};
+
 TEST(NetTransportTest, AMillionRandomDatagramsNeverYieldARecordThatFailsValidation) {
-  SimulatedLan lan;
-  auto receiver = lan.Open(NetAddress::Loopback(0));
-  std::mt19937 random(20261226);
+  constexpr std::size_t kDatagrams = 1000000;
+  FuzzEndpoint endpoint(kDatagrams);
   LogCapture log;
   NetDropLog::ResetThinning();
   const std::size_t dropsBefore = NetDropLog::TotalDrops();
-  std::size_t accepted = 0;
-  constexpr int kDatagrams = 1000000;
-  constexpr int kBatch = 64;
-  for (int sent = 0; sent < kDatagrams; sent += kBatch) {
-    for (int i = 0; i < kBatch; ++i) lan.Inject(NetAddress::Loopback(5000), receiver->LocalAddress(), RandomDatagram(random));
-    for (;;) {
-      NetAddress from;
-      const NetMessage message = ReceiveNetMessage(*receiver, from, 0);
-      if (message.IsEmpty() && lan.InFlight() == 0) break;
-      if (message.IsEmpty()) continue;  // a longer datagram ended that poll
-      ++accepted;
-      ASSERT_EQ(NetMessageValidator::FindFault(message), "");
+  std::size_t accepted = 0, endedPolls = 0;
+  while (endpoint.Left() > 0) {
+    NetAddress from;
+    const NetMessage message = ReceiveNetMessage(endpoint, from, 0);
+    if (message.IsEmpty()) {
+      ++endedPolls;  // a longer datagram ended that poll, or the last one was dropped
+      continue;
     }
+    ++accepted;
+    ASSERT_EQ(NetMessageValidator::FindFault(message), "");
   }
-  // Some of each: records that pass and drops, all of the drops counted, the log thinned.
+  // Some of each: records that pass and drops, every drop counted, the log thinned.
   EXPECT_GT(accepted, 1000u);
-  EXPECT_EQ(NetDropLog::TotalDrops() - dropsBefore + accepted, static_cast<std::size_t>(kDatagrams));
+  EXPECT_GT(endedPolls, 1000u);
+  EXPECT_EQ(NetDropLog::TotalDrops() - dropsBefore + accepted, kDatagrams);
   EXPECT_LT(log.Lines().size(), 10000u);
 }
 

@@ -84,7 +84,8 @@ DatagramEndpoint::Received SimulatedEndpoint::Receive(std::uint8_t* buffer, std:
   result.status = Status::Done;
   result.length = datagram.bytes.size();
   result.from = datagram.from;
-  std::memcpy(buffer, datagram.bytes.data(), std::min(capacity, datagram.bytes.size()));
+  const std::size_t copied = std::min(capacity, datagram.bytes.size());
+  if (copied > 0) std::memcpy(buffer, datagram.bytes.data(), copied);
   return result;
 }
 
