@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -11,6 +12,12 @@ namespace {
 struct SndFileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
 };
+
+// Samples per decoded block, whatever the channel count.
+constexpr sf_count_t kBlockSamples = 16384;
+// No sound format stores more frames than this per byte of file (8-bit mono PCM stores one; a lossy stream
+// of the lowest bit rate a few dozen), so a header claiming more is not believed for the reservation.
+constexpr sf_count_t kMostFramesPerFileByte = 64;
 
 int16_t ToPcm16(float value) {
   const float clamped = std::clamp(value, -1.0f, 1.0f);
@@ -35,13 +42,22 @@ std::optional<DecodedSound> SoundFileDecoder::Decode(const std::string& path, bo
   sound.sampleRate = info.samplerate;
   const int inChannels = info.channels;
   sound.channels = mono ? 1 : std::min(inChannels, 2);
-  if (info.frames > 0) sound.samples.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(sound.channels));
+  // The header's frame count is only a hint: a damaged or hostile file may claim far more than it holds, so
+  // no more is reserved than its size could hold, and the samples grow with what is really decoded.
+  if (info.frames > 0) {
+    std::error_code sizeError;
+    const auto fileBytes = static_cast<sf_count_t>(std::filesystem::file_size(path, sizeError));
+    const sf_count_t plausibleFrames = sizeError ? 0 : fileBytes * kMostFramesPerFileByte;
+    sound.samples.reserve(static_cast<size_t>(std::min(info.frames, plausibleFrames)) *
+                          static_cast<size_t>(sound.channels));
+  }
 
-  // Decode in blocks, so that a long piece of music never sits in memory twice.
-  constexpr sf_count_t kBlockFrames = 4096;
-  std::vector<float> block(static_cast<size_t>(kBlockFrames) * static_cast<size_t>(inChannels));
+  // Decode in blocks of a bounded size, so that a long piece of music never sits in memory twice and a
+  // header's channel count cannot size the block.
+  const sf_count_t blockFrames = std::max<sf_count_t>(1, kBlockSamples / inChannels);
+  std::vector<float> block(static_cast<size_t>(blockFrames) * static_cast<size_t>(inChannels));
   sf_count_t framesRead = 0;
-  while ((framesRead = sf_readf_float(file.get(), block.data(), kBlockFrames)) > 0) {
+  while ((framesRead = sf_readf_float(file.get(), block.data(), blockFrames)) > 0) {
     for (sf_count_t frame = 0; frame < framesRead; ++frame) {
       const float* in = &block[static_cast<size_t>(frame) * static_cast<size_t>(inChannels)];
       if (sound.channels == inChannels) {

@@ -62,6 +62,11 @@ FrameViews DescribeFrame() {
 }  // namespace
 
 void Engine::Startup() {
+  ShowSplash();
+  EnterMainMenu();
+}
+
+void Engine::ShowSplash() {
   // There is no console window to hide and no socket library to start on this platform.
   Window& window = Window::GetInstance();
   Renderer& renderer = Renderer::GetInstance();
@@ -102,8 +107,11 @@ void Engine::Startup() {
   ClearToBlack();
   RenderFrame();
   glfwSwapBuffers(window.GetHandle());
-  ResourceMgr::GetInstance().PreloadAll();
+}
 
+void Engine::EnterMainMenu() {
+  ResourceMgr::GetInstance().PreloadAll();
+  GameStateManager& states = GameStateManager::GetInstance();
   states.ChangeState(std::make_unique<Level>(Level::kMainMenu));
   states.Update();
 }

@@ -6,8 +6,12 @@
 class Engine {
  public:
   // Brings every subsystem up, shows the splash scene "Velquor.json" for one frame, preloads every resource
-  // folder and enters the main menu "MainMenu.json".
+  // folder and enters the main menu "MainMenu.json": ShowSplash, then EnterMainMenu.
   static void Startup();
+  // The first half of Startup: every subsystem up and the splash frame swapped onto the screen.
+  static void ShowSplash();
+  // The second half of Startup: every resource folder preloaded behind the splash, then the main menu entered.
+  static void EnterMainMenu();
   // One frame: clock, events, input, audio, the game state, physics and collisions outside the editor,
   // drawing and the buffer swap.
   static void RunFrame();

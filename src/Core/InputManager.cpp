@@ -5,15 +5,6 @@
 #include "Core/GlfwGamepadSource.h"
 
 namespace {
-// A press seen by one poll reads pressed for that frame only, a release reads released for that frame only.
-void ApplyEdgeRule(KeyState& state, KeyState& previous) {
-  if (state == KeyState::Pressed && previous == KeyState::Pressed)
-    state = KeyState::Held;
-  else if (state == KeyState::Released && previous == KeyState::Released)
-    state = KeyState::Up;
-  previous = state;
-}
-
 // Pad buttons follow the level seen at each poll rather than press and release events.
 KeyState NextPadButtonState(KeyState state, bool down) {
   if (down) return state == KeyState::Up || state == KeyState::Released ? KeyState::Pressed : KeyState::Held;
@@ -53,9 +44,9 @@ void InputManager::OnKey(GLFWwindow*, int key, int, int action, int) {
   const int index = KeyIndexFromGlfwKey(key);
   if (index < 0) return;
   if (action == GLFW_PRESS)
-    m_keys[index] = KeyState::Pressed;
+    m_keys[index].Record(KeyState::Pressed);
   else if (action == GLFW_RELEASE)
-    m_keys[index] = KeyState::Released;
+    m_keys[index].Record(KeyState::Released);
 }
 
 void InputManager::OnCursorPos(GLFWwindow*, double x, double y) {
@@ -70,9 +61,9 @@ void InputManager::OnScroll(GLFWwindow*, double, double yoffset) {
 void InputManager::OnMouseButton(GLFWwindow*, int button, int action, int) {
   if (button < 0 || button >= kMouseButtonCount) return;
   if (action == GLFW_PRESS)
-    m_mouseButtons[button] = KeyState::Pressed;
+    m_mouseButtons[button].Record(KeyState::Pressed);
   else if (action == GLFW_RELEASE)
-    m_mouseButtons[button] = KeyState::Released;
+    m_mouseButtons[button].Record(KeyState::Released);
 }
 
 void InputManager::Update() {
@@ -95,12 +86,11 @@ void InputManager::UpdateMouseStates() {
     m_previousCursor = m_cursor;
   }
 
-  for (int button = 0; button < kMouseButtonCount; ++button)
-    ApplyEdgeRule(m_mouseButtons[button], m_previousMouseButtons[button]);
+  for (ButtonEdge& button : m_mouseButtons) button.Advance();
 }
 
 void InputManager::UpdateKeyStates() {
-  for (int index = 0; index < kKeyCount; ++index) ApplyEdgeRule(m_keys[index], m_previousKeys[index]);
+  for (ButtonEdge& key : m_keys) key.Advance();
 }
 
 void InputManager::PollGamepads() {
@@ -121,11 +111,11 @@ void InputManager::PollGamepads() {
 
 KeyState InputManager::GetKey(Key key) const {
   const int index = static_cast<int>(key);
-  return index >= 0 && index < kKeyCount ? m_keys[index] : KeyState::Up;
+  return index >= 0 && index < kKeyCount ? m_keys[index].Get() : KeyState::Up;
 }
 
 KeyState InputManager::GetMouseButton(int button) const {
-  return button >= 0 && button < kMouseButtonCount ? m_mouseButtons[button] : KeyState::Up;
+  return button >= 0 && button < kMouseButtonCount ? m_mouseButtons[button].Get() : KeyState::Up;
 }
 
 glm::vec2 InputManager::GetCursor() const { return m_cursor; }

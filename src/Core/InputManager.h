@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "Core/ButtonEdge.h"
 #include "Core/GamepadLayout.h"
 #include "Core/IGamepadSource.h"
 #include "Core/Key.h"
@@ -14,7 +15,8 @@ struct GLFWwindow;
 
 // The keyboard, mouse and gamepad state of the current frame. The window callbacks record raw presses and
 // releases during the event poll; the frame's input step right after the poll turns them into edge states.
-// Nothing is queued: a reader sees only the current frame.
+// A reader sees only the current frame; a key or mouse button pressed and released within one poll reads
+// pressed in that frame and released in the next (ButtonEdge), so a short tap is never lost when frames are slow.
 class InputManager {
  public:
   // Number of mouse buttons kept: left (0), right (1), middle (2).
@@ -77,14 +79,12 @@ class InputManager {
   };
 
   std::unique_ptr<IGamepadSource> m_gamepads;
-  std::array<KeyState, kKeyCount> m_keys{};
-  std::array<KeyState, kKeyCount> m_previousKeys{};
+  std::array<ButtonEdge, kKeyCount> m_keys{};
   float m_scroll = 0.0f;
   bool m_scrolled = false;
   glm::vec2 m_cursor{0.0f};
   glm::vec2 m_previousCursor{0.0f};
   glm::vec2 m_cursorDelta{0.0f};
-  std::array<KeyState, kMouseButtonCount> m_mouseButtons{};
-  std::array<KeyState, kMouseButtonCount> m_previousMouseButtons{};
+  std::array<ButtonEdge, kMouseButtonCount> m_mouseButtons{};
   std::array<Pad, kPadCount> m_pads{};
 };

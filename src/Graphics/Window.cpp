@@ -4,7 +4,6 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "Composition/GameObject.h"
@@ -19,8 +18,8 @@
 #include "Model/Image.h"
 
 namespace {
+// One log line per error; the log writes it to standard error.
 void GlfwErrorCallback(int code, const char* description) {
-  std::fprintf(stderr, "Error: %s\n", description);
   Log::CoreError("GLFW error " + std::to_string(code) + ": " + description);
 }
 

@@ -12,7 +12,8 @@ struct Image {
   std::vector<unsigned char> pixels;
 
   // Decodes a PNG, JPEG, BMP or TGA file in its own channel count (or in forcedChannels when not 0);
-  // nothing when the file cannot be opened or decoded.
+  // nothing when the file cannot be opened or decoded, or when its header claims a size or a chunk that the
+  // file's own length cannot hold (a damaged or hostile file is refused before anything is sized by it).
   static std::optional<Image> Load(const std::string& path, int forcedChannels = 0);
 
   // From now on every decoded image is flipped vertically (its last row comes first), or no longer.
@@ -20,4 +21,7 @@ struct Image {
 
   // The same pixels with four channels: grey is spread to RGB, a missing alpha is opaque.
   Image ToRgba() const;
+  // The next smaller mipmap level: half the width and height (at least 1), each texel the mean of its 2 by 2
+  // block (an odd last row or column is left out).
+  Image Halved() const;
 };

@@ -25,11 +25,19 @@ void UploadBoundTexture2D(const Image& image) {
   }
   const GLenum format = FormatOf(upload->channels);
   {
+    // The mipmap chain is made here rather than by glGenerateMipmap, which costs a software driver several
+    // milliseconds per texture and most of the start-up.
     TightRowAlignment alignment;
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), upload->width, upload->height, 0, format,
                  GL_UNSIGNED_BYTE, upload->pixels.data());
+    Image level;
+    for (int index = 1; upload->width > 1 || upload->height > 1; ++index) {
+      level = upload->Halved();
+      upload = &level;
+      glTexImage2D(GL_TEXTURE_2D, index, static_cast<GLint>(format), upload->width, upload->height, 0, format,
+                   GL_UNSIGNED_BYTE, upload->pixels.data());
+    }
   }
-  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

@@ -22,7 +22,11 @@ glm::vec3 BoundingVolume::GetOwnerTransformPosition() const {
   return transform ? transform->position : glm::vec3(0.0f);
 }
 
-void SetMeshPositionsSource(MeshPositionsSource source) { MeshSource() = std::move(source); }
+MeshPositionsSource SetMeshPositionsSource(MeshPositionsSource source) {
+  MeshPositionsSource previous = std::move(MeshSource());
+  MeshSource() = std::move(source);
+  return previous;
+}
 
 std::optional<std::vector<glm::vec3>> MeshPositionsOf(const GameObject& object) {
   if (!MeshSource()) return std::nullopt;

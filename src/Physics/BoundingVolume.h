@@ -83,7 +83,8 @@ struct BoundingVolumeEntry {
 // The vertex positions of every sub-mesh of an object's model, in order; nothing when it has no model.
 using MeshPositionsSource = std::function<std::optional<std::vector<glm::vec3>>(const GameObject&)>;
 // Installs where the refit takes an object's mesh from (the model code does); none means no object has a mesh.
-void SetMeshPositionsSource(MeshPositionsSource source);
+// Returns the source it replaces.
+MeshPositionsSource SetMeshPositionsSource(MeshPositionsSource source);
 
 // The mesh positions of object through the installed source; none without a source or a mesh.
 std::optional<std::vector<glm::vec3>> MeshPositionsOf(const GameObject& object);

@@ -5,12 +5,14 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "Core/Log.h"
 
@@ -271,17 +273,16 @@ struct FaceAxes {
   size_t count = 0;
 };
 
-// Outward face normals of a box from its corners in AABB::GetCorners order: faces -z, +x, -x, +z, +y, -y.
-// A face with an edge of no length (a flat box) gives no axis.
-void AppendFaceAxes(const std::array<glm::vec3, 8>& c, FaceAxes& faceAxes) {
-  const glm::vec3 normals[6] = {
-      glm::cross(c[2] - c[0], c[1] - c[0]), glm::cross(c[3] - c[1], c[5] - c[1]),
-      glm::cross(c[4] - c[0], c[2] - c[0]), glm::cross(c[5] - c[4], c[6] - c[4]),
-      glm::cross(c[6] - c[2], c[3] - c[2]), glm::cross(c[1] - c[0], c[4] - c[0])};
-  for (const glm::vec3& n : normals) {
-    const float lengthSquared = glm::dot(n, n);
-    if (lengthSquared > 0.0f && IsFinite(lengthSquared)) faceAxes.axes[faceAxes.count++] = n / std::sqrt(lengthSquared);
-  }
+// Outward face normals of a box turned by rotation: faces -z, +x, -x, +z, +y, -y of its own frame. They come
+// from the rotation, not from the corners, so a flat box (an edge of no length) keeps all six; for a box with
+// volume they are the normals its faces' edges give.
+std::array<glm::vec3, 6> FaceNormals(const glm::mat3& rotation) {
+  const glm::vec3 x = glm::normalize(rotation[0]), y = glm::normalize(rotation[1]), z = glm::normalize(rotation[2]);
+  return {-z, x, -x, z, y, -y};
+}
+
+void AppendFaceAxes(const glm::mat3& rotation, FaceAxes& faceAxes) {
+  for (const glm::vec3& n : FaceNormals(rotation)) faceAxes.axes[faceAxes.count++] = n;
 }
 
 template <class Points>
@@ -303,11 +304,12 @@ float PushAlong(float minA, float maxA, float minB, float maxB) {
   return o;
 }
 
-Contact OrientedBoxesAt(const std::array<glm::vec3, 8>& ca, const std::array<glm::vec3, 8>& cb) {
+Contact OrientedBoxesAt(const OBB& a, const OBB& b) {
+  const std::array<glm::vec3, 8> ca = a.GetCorners(), cb = b.GetCorners();
   Contact contact;
   FaceAxes faceAxes;
-  AppendFaceAxes(ca, faceAxes);
-  AppendFaceAxes(cb, faceAxes);
+  AppendFaceAxes(glm::mat3(a.GetRotationMatrix()), faceAxes);
+  AppendFaceAxes(glm::mat3(b.GetRotationMatrix()), faceAxes);
   float best = FLT_MAX;
   for (size_t axis = 0; axis < faceAxes.count; ++axis) {
     const glm::vec3& u = faceAxes.axes[axis];
@@ -339,17 +341,19 @@ Contact OrientedBoxesAt(const std::array<glm::vec3, 8>& ca, const std::array<glm
 }
 
 // A polygon placed in the world: its triangles give the axes, its distinct points the extents along them.
+// A box gives its axes from its rotation instead, so that a flat one keeps them.
 struct WorldPolygon {
   std::vector<glm::vec3> triangles;
   std::vector<glm::vec3> distinct;
+  std::optional<glm::mat3> boxRotation;
 };
 
 WorldPolygon PlacePolygon(const ConvexPolygon& polygon) {
-  return {polygon.GetWorldPoints(), polygon.GetWorldDistinctPoints()};
+  return {polygon.GetWorldPoints(), polygon.GetWorldDistinctPoints(), std::nullopt};
 }
 
-WorldPolygon PlaceBox(const std::array<glm::vec3, 8>& corners) {
-  return {ConvexPolygon::BoxTriangles(corners), std::vector<glm::vec3>(corners.begin(), corners.end())};
+WorldPolygon PlaceBox(const std::array<glm::vec3, 8>& corners, const glm::mat3& rotation) {
+  return {{}, std::vector<glm::vec3>(corners.begin(), corners.end()), rotation};
 }
 
 // The sphere around a box given by its corners.
@@ -374,6 +378,14 @@ size_t AppendTriangleAxes(const std::vector<glm::vec3>& points, std::vector<glm:
   return axes.size() - before;
 }
 
+// The axes of a placed polygon; a box gives, for each of its twelve triangles (ConvexPolygon::BoxTriangles
+// order, two per face), the axis that triangle's edges give when it has an area: its face's inward normal.
+size_t AppendAxes(const WorldPolygon& polygon, std::vector<glm::vec3>& axes) {
+  if (!polygon.boxRotation) return AppendTriangleAxes(polygon.triangles, axes);
+  for (const glm::vec3& outward : FaceNormals(*polygon.boxRotation)) axes.insert(axes.end(), 2, -outward);
+  return 12;
+}
+
 void BoundsOf(const std::vector<glm::vec3>& points, glm::vec3& mn, glm::vec3& mx) {
   mn = glm::vec3(FLT_MAX);
   mx = glm::vec3(-FLT_MAX);
@@ -392,8 +404,8 @@ Contact PolygonsAt(const char* test, const WorldPolygon& a, const WorldPolygon& 
 
   std::vector<glm::vec3> axes;
   axes.reserve((a.triangles.size() + b.triangles.size()) / 3);
-  const bool aHasArea = AppendTriangleAxes(a.triangles, axes) > 0;
-  const bool bHasArea = AppendTriangleAxes(b.triangles, axes) > 0;
+  const bool aHasArea = AppendAxes(a, axes) > 0;
+  const bool bHasArea = AppendAxes(b, axes) > 0;
   if (Rejects(test, aHasArea && bHasArea ? nullptr : "a polygon without a triangle of any area")) return Contact();
 
   Contact contact;
@@ -549,7 +561,7 @@ bool SphereVsOBB(const Sphere& sphere, const OBB& obb, glm::vec3* normalSphere, 
 
 bool OBBVsOBB(const OBB& a, const OBB& b, glm::vec3* normalA, glm::vec3* normalB, glm::vec3* point, float* depth) {
   if (Rejects("OBBVsOBB", OrientedBoxFault(a)) || Rejects("OBBVsOBB", OrientedBoxFault(b))) return false;
-  return Finish(OrientedBoxesAt(a.GetCorners(), b.GetCorners()), normalA, normalB, point, depth);
+  return Finish(OrientedBoxesAt(a, b), normalA, normalB, point, depth);
 }
 
 bool PolygonVsPolygon(const ConvexPolygon& a, const ConvexPolygon& b, glm::vec3* normalA, glm::vec3* normalB,
@@ -566,7 +578,8 @@ bool AABBVsPolygon(const AABB& box, const ConvexPolygon& polygon, glm::vec3* nor
   if (Rejects(test, BoxFault(box)) || Rejects(test, PolygonFault(polygon))) return false;
   const std::array<glm::vec3, 8> corners = box.GetCorners();
   if (SpheresApart(SphereAround(corners, box.GetHalfExtents()), polygon.GetWorldBoundingSphere())) return false;
-  return Finish(PolygonsAt(test, PlaceBox(corners), PlacePolygon(polygon)), normalBox, normalPolygon, nullptr, depth);
+  return Finish(PolygonsAt(test, PlaceBox(corners, glm::mat3(1.0f)), PlacePolygon(polygon)), normalBox, normalPolygon,
+                nullptr, depth);
 }
 
 bool PolygonVsAABB(const ConvexPolygon& polygon, const AABB& box, glm::vec3* normalPolygon, glm::vec3* normalBox,
@@ -575,7 +588,8 @@ bool PolygonVsAABB(const ConvexPolygon& polygon, const AABB& box, glm::vec3* nor
   if (Rejects(test, PolygonFault(polygon)) || Rejects(test, BoxFault(box))) return false;
   const std::array<glm::vec3, 8> corners = box.GetCorners();
   if (SpheresApart(polygon.GetWorldBoundingSphere(), SphereAround(corners, box.GetHalfExtents()))) return false;
-  return Finish(PolygonsAt(test, PlacePolygon(polygon), PlaceBox(corners)), normalPolygon, normalBox, nullptr, depth);
+  return Finish(PolygonsAt(test, PlacePolygon(polygon), PlaceBox(corners, glm::mat3(1.0f))), normalPolygon, normalBox,
+                nullptr, depth);
 }
 
 bool PolygonVsOBB(const ConvexPolygon& polygon, const OBB& obb, glm::vec3* normalPolygon, glm::vec3* normalObb,
@@ -584,7 +598,8 @@ bool PolygonVsOBB(const ConvexPolygon& polygon, const OBB& obb, glm::vec3* norma
   if (Rejects(test, PolygonFault(polygon)) || Rejects(test, OrientedBoxFault(obb))) return false;
   const std::array<glm::vec3, 8> corners = obb.GetCorners();
   if (SpheresApart(polygon.GetWorldBoundingSphere(), SphereAround(corners, obb.GetHalfExtents()))) return false;
-  return Finish(PolygonsAt(test, PlacePolygon(polygon), PlaceBox(corners)), normalPolygon, normalObb, nullptr, depth);
+  const WorldPolygon box = PlaceBox(corners, glm::mat3(obb.GetRotationMatrix()));
+  return Finish(PolygonsAt(test, PlacePolygon(polygon), box), normalPolygon, normalObb, nullptr, depth);
 }
 
 void ResetDegenerateInputReports() { ReportCounts().clear(); }

@@ -8,6 +8,7 @@
 
 #include "Core/TypeName.h"
 #include "Resources/IResourceImporter.h"
+#include "Resources/ResourcePrefetch.h"
 #include "Resources/TResource.h"
 
 // Imports and caches textures, meshes and sounds by (type name, path). The first request imports the file
@@ -46,7 +47,8 @@ class ResourceMgr {
   bool IsSupported(const std::string& typeName, const std::string& path) const;
 
   // Imports every file under "data/music/" and "data/sfx/" as "Sound", "data/textures/" as "Texture" and
-  // "data/meshes/" as "Mesh". A missing folder is logged and skipped.
+  // "data/meshes/" as "Mesh", in that order. The files are read and decoded on worker threads ahead of the
+  // imports; GL uploads and everything else stay on the calling thread. A missing folder is logged and skipped.
   void PreloadAll();
   // The sound half of PreloadAll.
   void PreloadSounds();
@@ -73,6 +75,16 @@ class ResourceMgr {
   std::unordered_map<std::string, ImporterMap> m_importers;
   // (type, path) pairs already reported as refused, so each is logged once.
   std::set<std::pair<std::string, std::string>> m_refused;
+  // The files of the resource folders being read ahead during PreloadAll; declared last so that its
+  // workers, which use the importers, stop first.
+  std::unique_ptr<ResourcePrefetch> m_prefetch;
+
+  // Starts reading and decoding every file PreloadAll imports on worker threads.
+  void StartPreload();
+  // The importer for (type, path), or null.
+  std::shared_ptr<IResourceImporter> FindImporter(const std::string& typeName, const std::string& path) const;
+  // LoadResource with the file read ahead.
+  void LoadPrepared(const std::string& typeName, const std::string& path, std::unique_ptr<PreparedFile> prepared);
 };
 
 template <typename T>

@@ -18,6 +18,10 @@ template <>
 class TResourceImporter<Texture> : public IResourceImporter {
  public:
   std::unique_ptr<IResource> Import(const std::string& path) override;
+  // Decodes the image.
+  std::unique_ptr<PreparedFile> Prepare(const std::string& path) const override;
+  // Uploads the decoded image.
+  std::unique_ptr<IResource> ImportPrepared(const std::string& path, std::unique_ptr<PreparedFile> prepared) override;
   // Deletes the GL texture made by the last import.
   void Release() override;
 
@@ -30,6 +34,10 @@ template <>
 class TResourceImporter<Mesh> : public IResourceImporter {
  public:
   std::unique_ptr<IResource> Import(const std::string& path) override;
+  // Reads the file into an Assimp scene.
+  std::unique_ptr<PreparedFile> Prepare(const std::string& path) const override;
+  // Builds the Mesh from the scene read ahead (its material textures come through the ResourceMgr).
+  std::unique_ptr<IResource> ImportPrepared(const std::string& path, std::unique_ptr<PreparedFile> prepared) override;
   void Release() override {}
 };
 

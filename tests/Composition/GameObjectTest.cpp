@@ -429,7 +429,8 @@ TEST_F(GameObjectFileTest, StructureOfReadObjects) {
 
 TEST_F(GameObjectTest, FittingAddersFitTheTurnedAndScaledMesh) {
   // Stands in for the model mesh: the corners of a cube of half size 1.
-  SetMeshPositionsSource([](const GameObject& object) -> std::optional<std::vector<glm::vec3>> {
+  MeshPositionsSource previousSource =
+      SetMeshPositionsSource([](const GameObject& object) -> std::optional<std::vector<glm::vec3>> {
     if (object.name == "no mesh") return std::nullopt;
     std::vector<glm::vec3> corners;
     for (float x : {-1.0f, 1.0f})
@@ -486,5 +487,5 @@ TEST_F(GameObjectTest, FittingAddersFitTheTurnedAndScaledMesh) {
   EXPECT_TRUE(bare->boundingVolumes.empty()) << "no Transform, no volume";
   EXPECT_TRUE(meshless->boundingVolumes.empty()) << "no mesh, no volume";
 
-  SetMeshPositionsSource(&Model::MeshPositionsOf);
+  SetMeshPositionsSource(std::move(previousSource));
 }

@@ -123,12 +123,12 @@ namespace {
 class TransformVolumeTest : public TransformTest {
  public:
   void SetUp() override {
-    SetMeshPositionsSource([](const GameObject&) -> std::optional<std::vector<glm::vec3>> {
+    m_previousSource = SetMeshPositionsSource([](const GameObject&) -> std::optional<std::vector<glm::vec3>> {
       return std::vector<glm::vec3>{{1, 0, 0}, {3, 0, 0}, {1, 1, 0}, {1, 0, 1}};
     });
   }
   void TearDown() override {
-    SetMeshPositionsSource(nullptr);
+    SetMeshPositionsSource(std::move(m_previousSource));
     GameObject::SetEditorStateTest(nullptr);
     TransformTest::TearDown();
   }
@@ -148,6 +148,9 @@ class TransformVolumeTest : public TransformTest {
   static OBBVolume& Oriented(const GameObject* object, size_t index) {
     return dynamic_cast<OBBVolume&>(*object->boundingVolumes[index].volume);
   }
+
+ private:
+  MeshPositionsSource m_previousSource;
 };
 }  // namespace
 

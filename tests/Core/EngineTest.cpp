@@ -14,10 +14,12 @@
 #include "support/LogCapture.h"
 
 namespace {
-// The real program in this process: it opens its own window, so it needs a display and a process of its own
-// (every test runs in one under CTest).
-TEST(EngineTest, StartsIntoTheMainMenuDrawsFramesAndShutsDownWhenTheWindowIsAskedToClose) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+// The real program brings up every singleton of the engine and takes the window down again, so each test
+// runs it in a child process of its own and the other tests of this process never see its state.
+void RunInAChildProcess() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+// In the child: start-up, three frames and shutdown, with every check made there; the exit status is the verdict.
+void StartDrawAndCloseTheRealProgram() {
   PinGraphicsDriver();
   LogCapture log;
 
@@ -57,6 +59,17 @@ TEST(EngineTest, StartsIntoTheMainMenuDrawsFramesAndShutsDownWhenTheWindowIsAske
   EXPECT_TRUE(Engine::ShouldClose());
 }
 
+TEST(EngineTest, StartsIntoTheMainMenuDrawsFramesAndShutsDownWhenTheWindowIsAskedToClose) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  RunInAChildProcess();
+  EXPECT_EXIT(
+      {
+        StartDrawAndCloseTheRealProgram();
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // The whole life of the program, then the process's own end (static destructors, and the leak check under
 // the sanitizers) in a child process: it must exit with status 0.
 void RunTheProgramUntilItsWindowIsClosed() {
@@ -71,7 +84,7 @@ void RunTheProgramUntilItsWindowIsClosed() {
 
 TEST(EngineTest, TheProgramExitsWithStatusZeroAfterItsWindowIsClosed) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  RunInAChildProcess();
   EXPECT_EXIT(RunTheProgramUntilItsWindowIsClosed(), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace

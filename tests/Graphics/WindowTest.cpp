@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "Graphics/Renderer.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -113,8 +114,10 @@ TEST(WindowOpen, OpensTheCoreContextAndLaysOutTheFramebuffer) {
   if (!display || !*display) GTEST_SKIP() << "no display";
   GLFWwindow* previous = glfwGetCurrentContext();
   Window& window = Window::GetInstance();
-  if (!window.GetHandle()) window.Initialize();
+  if (!window.GetHandle()) Renderer::GetInstance().Initialize();  // as the renderer tests open it
   ASSERT_NE(window.GetHandle(), nullptr);
+  // An earlier test of this process may have opened the window and made another context current since.
+  glfwMakeContextCurrent(window.GetHandle());
 
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
@@ -137,4 +140,21 @@ TEST(WindowOpen, OpensTheCoreContextAndLaysOutTheFramebuffer) {
   EXPECT_FALSE(window.IsFullscreen());
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   if (previous) glfwMakeContextCurrent(previous);
+}
+
+TEST(WindowOpen, AGlfwErrorIsReportedOnceInTheLog) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  Window& window = Window::GetInstance();
+  if (!window.GetHandle()) Renderer::GetInstance().Initialize();  // as the renderer tests open it
+  ASSERT_NE(window.GetHandle(), nullptr);
+  LogCapture log;
+  testing::internal::CaptureStderr();
+  glfwGetKey(window.GetHandle(), -5);  // an invalid key: GLFW reports an error
+  const std::string written = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(log.Contains("Invalid key", LogLevel::Error));
+  size_t lines = 0;
+  for (size_t at = written.find("Invalid key"); at != std::string::npos; at = written.find("Invalid key", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << written;
 }

@@ -14,10 +14,13 @@
 namespace {
 class ModelTest : public RendererTest {
  protected:
+  // The owners of the listed models, leaving out the window's own plane, which lives as long as the window.
   static std::vector<std::string> ListedOwners() {
     std::vector<std::string> names;
+    const GameObject* windowPlane = Window::GetInstance().GetPlaneObject();
     for (const RenderEntry& entry : Renderer::GetInstance().renderList)
-      if (entry.model && entry.model->owner) names.push_back(entry.model->owner->name);
+      if (entry.model && entry.model->owner && entry.model->owner != windowPlane)
+        names.push_back(entry.model->owner->name);
     return names;
   }
 };

@@ -49,6 +49,12 @@ TEST(ObjReader, ReadsFacesInEveryFormat) {
        {{{0, 0, 0}, zero, {0.5f, 0.25f}}, {{1, 0, 0}, zero, {0.5f, 0.25f}}, {{0, 1, 0}, zero, {0.5f, 0.25f}}}},
       {"comments, groups and broken numbers", "# a comment\no thing\nv 2 x 1\nv 0 0 0\ns off\nv 0 1 0\nf 1 2 3\n",
        {{{2, 0, 1}, zero, none}, {{0, 0, 0}, zero, none}, {{0, 1, 0}, zero, none}}},
+      {"the smallest int as an index is refused, not overflowed", std::string(kTriangle) + "f -2147483648 2 3\n",
+       {{zero, zero, none}, {zero, zero, none}, {zero, zero, none}}},
+      {"indices past every int are refused", std::string(kTriangle) + "f 1 2147483648 99999999999999999999999\n",
+       {{{0, 0, 0}, zero, none}, {zero, zero, none}, {zero, zero, none}}},
+      {"a huge uv index among good ones", std::string(kTriangleWithAll) + "f 1/2147483649/1 2/1/1 3/1/1\n",
+       {{{0, 0, 0}, {0, 0, 1}, none}, {{1, 0, 0}, {0, 0, 1}, {0, 0}}, {{0, 1, 0}, {0, 0, 1}, {0, 0}}}},
       {"an empty file", "", {}},
   };
   for (const Case& c : cases) {

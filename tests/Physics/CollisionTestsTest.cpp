@@ -397,6 +397,100 @@ TEST_F(CollisionTests, OBBVsOBB) {
   }
 }
 
+// A box with no extent on one axis (fitted to a flat mesh, or scaled to 0) keeps the face axes of its rotation.
+// The 2 by 0 by 2 square lies at the origin; the cube of half size 0.5 is turned 45 degrees about y, so it
+// reaches 0.7071 along x from its centre.
+TEST_F(CollisionTests, FlatBoxesKeepAllSixFaceAxes) {
+  const float reach = std::sqrt(0.5f);
+  const AABB square = Box({-1, 0, -1}, {1, 0, 1});
+  const OBB flat(square, kZero);
+  const OBB turnedCube(Box(glm::vec3(-0.5f), glm::vec3(0.5f)), {0, 45, 0});
+  // The same cube as a polygon (the unit cube's mesh at half size, turned the same way).
+  const auto polygonAt = [](const glm::vec3& position) {
+    ConvexPolygon polygon = CubePolygon(position, glm::vec3(0.5f));
+    polygon.SetRotation({0, 45, 0});
+    return polygon;
+  };
+  const glm::vec3 apart(1 + reach + 0.29f, 0, 0), overlapping(1 + reach - 0.1f, 0, 0);
+  // A wall (flat on its own x) turned 30 degrees about y, and a cube turned with it beside it along its z.
+  const OBB wall(Box({0, -1, -1}, {0, 1, 1}), {0, 30, 0});
+  const OBB cubeLikeWall(Box(glm::vec3(-0.5f), glm::vec3(0.5f)), {0, 30, 0});
+  const glm::vec3 wallZ(0.5f, 0, std::sqrt(0.75f));
+  struct Case {
+    const char* name;
+    std::function<bool(Outputs&)> run;
+    Expect expect;
+  };
+  const Case cases[] = {
+      {"OBBs: square and cube 0.29 apart along x",
+       [&](Outputs& o) { return OBBVsOBB(flat, Placed<OBB>(turnedCube, apart), &o.normalA, &o.normalB, &o.point,
+                                         &o.depth); },
+       {false}},
+      {"OBBs: square and cube 0.1 into each other",
+       [&](Outputs& o) { return OBBVsOBB(flat, Placed<OBB>(turnedCube, overlapping), &o.normalA, &o.normalB,
+                                         &o.point, &o.depth); },
+       {true, -kX, kX, 0.1f, true, {1, 0, -1}}},
+      {"OBBs: cube and square 0.1 into each other, cube first",
+       [&](Outputs& o) { return OBBVsOBB(Placed<OBB>(turnedCube, overlapping), flat, &o.normalA, &o.normalB,
+                                         &o.point, &o.depth); },
+       {true, kX, -kX, 0.1f}},
+      {"OBBs: turned wall and a cube turned with it, beyond its edge",
+       [&](Outputs& o) { return OBBVsOBB(wall, Placed<OBB>(cubeLikeWall, wallZ * 1.7f), &o.normalA, &o.normalB,
+                                         &o.point, &o.depth); },
+       {false}},
+      {"OBBs: turned wall and a cube turned with it, 0.05 over its edge",
+       [&](Outputs& o) { return OBBVsOBB(wall, Placed<OBB>(cubeLikeWall, wallZ * 1.45f), &o.normalA, &o.normalB,
+                                         &o.point, &o.depth); },
+       {true, -wallZ, wallZ, 0.05f}},
+      {"polygon and flat OBB apart",
+       [&](Outputs& o) { return PolygonVsOBB(polygonAt(apart), flat, &o.normalA, &o.normalB, &o.point, &o.depth); },
+       {false}},
+      {"polygon and flat OBB 0.1 into each other",
+       [&](Outputs& o) { return PolygonVsOBB(polygonAt(overlapping), flat, &o.normalA, &o.normalB, &o.point,
+                                             &o.depth); },
+       {true, kX, -kX, 0.1f}},
+      {"flat AABB and polygon apart",
+       [&](Outputs& o) { return AABBVsPolygon(square, polygonAt(apart), &o.normalA, &o.normalB, &o.point,
+                                              &o.depth); },
+       {false}},
+      {"flat AABB and polygon 0.1 into each other",
+       [&](Outputs& o) { return AABBVsPolygon(square, polygonAt(overlapping), &o.normalA, &o.normalB, &o.point,
+                                              &o.depth); },
+       {true, -kX, kX, 0.1f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outputs out;
+    Check(c.run(out), out, c.expect);
+  }
+}
+
+// Whatever the poses, a flat box touches only what a box around it 0.0002 thick touches, with the same depth
+// to within that thickness.
+TEST_F(CollisionTests, AFlatBoxMeetsWhatAThinBoxAroundItMeets) {
+  const glm::vec3 flatRotations[] = {kZero, {0, 30, 0}, {20, 0, 70}, {45, 45, 0}};
+  const glm::vec3 cubeRotations[] = {{0, 45, 0}, {30, 10, 60}, {0, 0, 45}};
+  int touching = 0;
+  for (const glm::vec3& flatRotation : flatRotations)
+    for (const glm::vec3& cubeRotation : cubeRotations)
+      for (float x = -2.0f; x <= 2.0f; x += 0.25f)
+        for (float y : {-0.8f, -0.3f, 0.0f, 0.6f})
+          for (float z : {-1.9f, -1.2f, 0.0f, 1.3f}) {
+            const OBB flat(Box({-1, 0, -1}, {1, 0, 1}), flatRotation);
+            const OBB thin(Box({-1, -1e-4f, -1}, {1, 1e-4f, 1}), flatRotation);
+            const Placed<OBB> cube(OBB(Box(glm::vec3(-0.5f), glm::vec3(0.5f)), cubeRotation), {x, y, z});
+            float flatDepth = 0, thinDepth = 0;
+            const bool flatHit = OBBVsOBB(flat, cube, nullptr, nullptr, nullptr, &flatDepth);
+            const bool thinHit = OBBVsOBB(thin, cube, nullptr, nullptr, nullptr, &thinDepth);
+            if (!flatHit) continue;
+            ++touching;
+            SCOPED_TRACE(testing::Message() << "cube at " << x << ", " << y << ", " << z);
+            ASSERT_TRUE(thinHit) << "the flat box touches what a box around it does not";
+            EXPECT_NEAR(flatDepth, thinDepth, 1e-3f);
+          }
+  EXPECT_GT(touching, 50) << "the poses must include contacts";
+}
+
 TEST_F(CollisionTests, OBBVsOBBHasNoEdgeAxisSoCrossedEdgesCloseByCount) {
   // Two boxes turned into diamonds, a's top edge along z and b's bottom edge along x: they are apart by about
   // 0.07 along y, which only the cross product of the two edges would show.

@@ -62,12 +62,12 @@ TEST_F(ConvexPolygonVolumeTest, FileKeysRoundTripUnderItsName) {
 
 TEST_F(ConvexPolygonVolumeTest, AMissingMeshKeepsItsNameAndHasNoPoints) {
   LogCapture log;
-  ConvexPolygonVolume polygon("data/meshes/no_such_mesh.obj", {1, 1, 1}, {0, 0, 0}, nullptr);
+  ConvexPolygonVolume polygon("data/meshes/no_such_polygon_mesh.obj", {1, 1, 1}, {0, 0, 0}, nullptr);
   EXPECT_TRUE(polygon.GetPoints().empty());
-  EXPECT_TRUE(log.Contains("no_such_mesh.obj", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("no_such_polygon_mesh.obj", LogLevel::Error));
   nlohmann::json value;
   polygon.ToJson(value);
-  EXPECT_EQ(value["meshname"], "data/meshes/no_such_mesh.obj") << "saving must not lose the file's reference";
+  EXPECT_EQ(value["meshname"], "data/meshes/no_such_polygon_mesh.obj") << "saving must not lose the file's reference";
 }
 
 TEST_F(ConvexPolygonVolumeTest, OwnerRotationIsAppliedOnceInTheWorld) {

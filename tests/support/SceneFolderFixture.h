@@ -38,8 +38,8 @@ class SceneFolderTest : public ObjectModelTest {
   static void ReleaseF5() {
     InputManager& input = InputManager::GetInstance();
     input.OnKey(nullptr, GLFW_KEY_F5, 0, GLFW_RELEASE, 0);
-    input.UpdateKeyStates();
-    input.UpdateKeyStates();
+    // A release in the poll of the press waits for the frame after it.
+    for (int frame = 0; frame < 3; ++frame) input.UpdateKeyStates();
   }
 
   // The state requested and not yet entered, null when none.
