@@ -1,6 +1,8 @@
 // Frame time of fixture levels at 1920 by 1080: Window::Render of one view and of four split-screen views,
 // with the GPU work finished inside each measured frame: a harbour of models, and the environment and effects
-// level (sky, sea, a particle emitter, a fog bank), which also leaves screenshots in docs/screenshots/.
+// level (sky, sea, a particle emitter, a fog bank), which also leaves screenshots in docs/screenshots/; and a
+// whole frame of a real match: the first match level with four ships in split screen (logic, physics,
+// collisions, effects and every view).
 // Needs a display (run under xvfb-run from the repository root).
 #include <benchmark/benchmark.h>
 
@@ -14,8 +16,20 @@
 #include <vector>
 
 #include "Composition/GameObject.h"
+#include "Composition/Scene.h"
+#include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Core/Engine.h"
 #include "Core/Factory.h"
+#include "Core/FrameTimer.h"
+#include "Core/GameStateManager.h"
+#include "Core/Level.h"
+#include "Gameplay/GameManager.h"
+#include "Graphics/EffectsManager.h"
+#include "Graphics/EnvironmentPasses.h"
+#include "Graphics/SeaAndSky.h"
+#include "Physics/CollisionSystem.h"
+#include "Physics/RigidBody/PhysicsWorld.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/Camera.h"
 #include "Graphics/MatchPlayers.h"
@@ -145,6 +159,77 @@ void BM_EffectsLevelFrame(benchmark::State& state) {
   renderer.renderList.swap(harbour);
 }
 BENCHMARK(BM_EffectsLevelFrame)->Arg(1)->Arg(4)->ArgName("viewports")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The open sea level entered as the level choice enters it, with four players (galleon, frigate, phantom
+// galleon, junk): the sea and sky as the game starts them, the players' records, then the level, whose set-up
+// makes the ships, arrows, cameras and chalices.
+bool EnterOpenSeaMatch() {
+  static bool entered = false;
+  if (entered) return true;
+  entered = true;
+  Image::SetFlipVerticallyOnLoad(true);
+  Renderer& renderer = Renderer::GetInstance();
+  SeaAndSky& sea = SeaAndSky::GetInstance();
+  sea.Initialize(glm::vec2(200.0f, 200.0f), "data/textures/cubemaps/sky_");
+  sea.RegisterSceneKeys(Scene::GetInstance(), renderer.lighting);
+  Window::GetInstance().SetViewPasses(MakeEnvironmentPasses());
+  EffectsManager::GetInstance().Initialize(renderer.shaders);
+  GameManager& match = GameManager::GetInstance();
+  match.m_inMenus = false;
+  match.m_numPlayers = 4;
+  Window::GetInstance().SetupViewports(4);
+  const char* ships[] = {"Galleon", "Frigate", "PhantomGalleon", "Junk"};
+  for (int i = 0; i < 4; ++i) {
+    PlayerInfo record;
+    record.m_boatArchetype = std::string("data/archetypes/") + ships[i] + ".json";
+    record.m_index = i;
+    match.SetPlayer("Player" + std::to_string(i), record);
+  }
+  GameStateManager::GetInstance().ChangeState(std::make_unique<Level>("Level_OpenSeaLevel.json"));
+  GameStateManager::GetInstance().Update();
+  return match.m_players.at("Player3").m_boat != nullptr;
+}
+
+// One whole frame of the match as the main loop runs it, at a fixed 1/60 s (no buffer swap).
+void StepMatchFrame() {
+  constexpr float kFrame = 1.0f / 60.0f;
+  FrameTimer::GetInstance().SetFrameTime(kFrame);
+  EffectsManager::GetInstance().Update(kFrame, GameManager::GetInstance().m_matchOver);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, 1920, 1080);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  GameStateManager::GetInstance().Update();
+  PhysicsWorld::GetInstance().Step(kFrame);
+  CollisionSystem::GetInstance().Update();
+  SeaAndSky::GetInstance().UploadSea();
+  Engine::RenderFrame();
+}
+
+void BM_OpenSeaMatchFrame(benchmark::State& state) {
+  if (!BuildFixtureLevel()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  Renderer& renderer = Renderer::GetInstance();
+  static std::vector<RenderEntry> harbour;
+  if (harbour.empty()) harbour.swap(renderer.renderList);
+  if (!EnterOpenSeaMatch()) {
+    state.SkipWithError("the level made no ships");
+    return;
+  }
+  // The ships settle on the sea and the fog fills in before the measured frames.
+  for (int frame = 0; frame < 60; ++frame) StepMatchFrame();
+  glFinish();
+  for (auto _ : state) {
+    StepMatchFrame();
+    glFinish();
+  }
+  state.counters["models"] = static_cast<double>(renderer.renderList.size());
+  state.counters["objects"] = static_cast<double>(Scene::GetInstance().spaces.front()->objects.size());
+  WriteScreenshot("docs/screenshots/open_sea_4views.png");
+}
+BENCHMARK(BM_OpenSeaMatchFrame)->ArgName("viewports")->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

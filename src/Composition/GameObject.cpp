@@ -209,6 +209,7 @@ void GameObject::ToJson(nlohmann::json& value) {
     value["Components"].push_back(std::move(entry));
   }
   for (GameObject* child : children) {
+    if (!child->savedWithScene) continue;
     nlohmann::json entry;
     child->ToJsonWithType(entry);
     value["Children"].push_back(std::move(entry));

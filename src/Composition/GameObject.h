@@ -76,7 +76,8 @@ class GameObject : public IBase, public INameable, public ISerializable {
   // unknown or non-component type, or a volume of an unknown kind, throws std::runtime_error naming it;
   // what was read before stays attached.
   void FromJson(nlohmann::json& value) override;
-  // Writes "Name" and, when not empty, "Components", "Children" and "BVs", each in list order.
+  // Writes "Name" and, when not empty, "Components", "Children" and "BVs", each in list order; children that
+  // are not saved with the scene are left out.
   void ToJson(nlohmann::json& value) override;
   // Destroys every component and child (volumes stay).
   void Clear() override;
@@ -85,6 +86,9 @@ class GameObject : public IBase, public INameable, public ISerializable {
   bool HasAncestor(const GameObject* ancestor) const;
 
   bool alive = true;
+  // False for the helpers gameplay makes while a scene runs (a ship's warning marker, its parked chalice):
+  // saving a scene, or the object they hang under, leaves them and their subtrees out. Not stored in files.
+  bool savedWithScene = true;
   Space* space = nullptr;
   GameObject* parent = nullptr;
   std::vector<GameObject*> children;

@@ -7,6 +7,7 @@
 #include "Composition/Transform.h"
 #include "Core/Factory.h"
 #include "Core/Log.h"
+#include "Gameplay/Chalice.h"
 #include "Physics/CollisionSystem.h"
 
 namespace {
@@ -46,6 +47,12 @@ GameObject* Space::FindObjectByName(const std::string& objectName) const {
   return nullptr;
 }
 
+GameObject* Space::FindObjectByChaliceId(int32_t chaliceId) const {
+  for (GameObject* object : objects)
+    if (const Chalice* chalice = object->GetComponent<Chalice>(); chalice && chalice->m_id == chaliceId) return object;
+  return nullptr;
+}
+
 void Space::DestroyDeadObjects() {
   if (deadCount == 0) return;
   destroyedCount = 0;
@@ -81,16 +88,27 @@ void Space::MakeNameUnique(GameObject* object) const {
 }
 
 GameObject* Space::CreateObject(const std::string& archetypePath, const SpawnTransform& spawn) {
+  FileResult result;
+  if (GameObject* object = SpawnObject(archetypePath, spawn, result)) return object;
+  // The caller gets a clean empty object instead.
+  Log::CoreWarn(archetypePath + ": spawning an empty object in its place");
+  auto* object = dynamic_cast<GameObject*>(Factory::GetInstance().Create("GameObject"));
+  AddObject(object);
+  MakeNameUnique(object);
+  object->InitializeAll();
+  return object;
+}
+
+GameObject* Space::SpawnObject(const std::string& archetypePath, const SpawnTransform& spawn, FileResult& result) {
   Factory& factory = Factory::GetInstance();
   auto* object = dynamic_cast<GameObject*>(factory.Create("GameObject"));
   if (!object) return nullptr;
   AddObject(object);
-  if (!object->LoadFromFile(archetypePath)) {
-    // A broken archetype may have been read in part: the caller gets a clean empty object instead.
-    Log::CoreWarn(archetypePath + ": spawning an empty object in its place");
+  result = object->LoadFromFile(archetypePath);
+  if (!result) {
+    // A broken archetype may have been read in part: nothing of it stays.
     factory.Destroy(object);
-    object = dynamic_cast<GameObject*>(factory.Create("GameObject"));
-    AddObject(object);
+    return nullptr;
   }
   MakeNameUnique(object);
   // The default placement keeps the archetype's own; any other replaces all three fields. Written
@@ -123,7 +141,7 @@ void Space::FromJson(nlohmann::json& value) {
 void Space::ToJson(nlohmann::json& value) {
   value["Name"] = name;
   for (GameObject* object : objects) {
-    if (object->parent) continue;
+    if (object->parent || !object->savedWithScene) continue;
     nlohmann::json entry;
     object->ToJsonWithType(entry);
     value["GameObjects"].push_back(std::move(entry));

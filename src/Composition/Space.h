@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "Composition/IBase.h"
+#include "Composition/FileResult.h"
 #include "Composition/INameable.h"
 #include "Composition/ISerializable.h"
 
@@ -35,6 +36,8 @@ class Space : public IBase, public INameable, public ISerializable {
   void RemoveObject(const GameObject* object);
   // The first object (dead ones and children included) with exactly this name, null when none.
   GameObject* FindObjectByName(const std::string& objectName) const;
+  // The first object whose Chalice component carries id, null when none (the network finds chalices by id).
+  GameObject* FindObjectByChaliceId(int32_t chaliceId) const;
   // Frees every object marked dead (with its descendants) and takes it out of the collision lists.
   void DestroyDeadObjects();
   // Renames object until no other object of the space has its name (Boat, Boat0, ..., Boat9, Boat10).
@@ -44,10 +47,14 @@ class Space : public IBase, public INameable, public ISerializable {
   // A file that does not open or does not read still gives an object, empty, initialised and named
   // "Unnamed" (made unique); the failure is logged with the path.
   GameObject* CreateObject(const std::string& archetypePath, const SpawnTransform& spawn = SpawnTransform());
+  // Spawns an object from an archetype file as CreateObject does, or nothing: a file that does not open or
+  // does not read leaves no object behind, and result holds why.
+  GameObject* SpawnObject(const std::string& archetypePath, const SpawnTransform& spawn, FileResult& result);
 
   // Reads "Name" and appends one new object (with its subtree) per element of "GameObjects".
   void FromJson(nlohmann::json& value) override;
-  // Writes "Name" and the root objects, in list order, under "GameObjects"; children sit in their parents.
+  // Writes "Name" and the root objects saved with the scene, in list order, under "GameObjects"; children sit
+  // in their parents.
   void ToJson(nlohmann::json& value) override;
   // Destroys every object of the space; the list is empty afterwards.
   void Clear() override;

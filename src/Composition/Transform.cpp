@@ -1,5 +1,7 @@
 #include "Composition/Transform.h"
 
+#include <imgui.h>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Composition/GameObject.h"
@@ -66,6 +68,21 @@ glm::mat4 Transform::GetRotationMatrix() const {
 glm::mat4 Transform::GetModelMatrix() const {
   const glm::mat4 identity(1.0f);
   return glm::translate(identity, position) * GetRotationMatrix() * glm::scale(identity, scale);
+}
+
+void Transform::Edit() {
+  glm::vec3 edited = position;
+  ImGui::Text("Translation");
+  if (ImGui::InputFloat3("Translation", &edited.x, "%.3f")) SetPosition(edited);
+  edited = rotation;
+  ImGui::Text("Rotation");
+  if (ImGui::InputFloat3("Rotation", &edited.x, "%.3f")) SetRotation(edited);
+  edited = scale;
+  ImGui::Text("Scale");
+  if (ImGui::InputFloat3("Scale", &edited.x, "%.3f")) {
+    scale = edited;
+    RefitUpdatableVolumes();
+  }
 }
 
 void Transform::FromJson(nlohmann::json& value) {

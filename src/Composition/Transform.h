@@ -29,6 +29,10 @@ class Transform : public IComp {
   // Translation * rotation * scale.
   glm::mat4 GetModelMatrix() const;
 
+  // The editor panel: "Translation", "Rotation" and "Scale" rows; a changed row takes effect through the
+  // setters' rules (the body target follows the position, the volumes the rotation and the scale).
+  void Edit() override;
+
   // Reads "pos", "rot" and "scale"; a missing key keeps its field. Moves no body and refits nothing.
   void FromJson(nlohmann::json& value) override;
   // Writes "pos", "rot" and "scale".

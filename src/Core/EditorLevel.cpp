@@ -8,6 +8,8 @@
 #include "Core/InputManager.h"
 #include "Core/Level.h"
 #include "Core/Log.h"
+#include "Editor/Editor.h"
+#include "Editor/ImGuiLayer.h"
 
 namespace {
 std::string ScenePath(const std::string& sceneName) { return "data/scenes/" + sceneName; }
@@ -17,19 +19,20 @@ void EditorLevel::Initialize() {
   Scene& scene = Scene::GetInstance();
   if (name == kNewScene) {
     scene.Initialize();
-    return;
+  } else {
+    m_loaded = scene.LoadFromFile(ScenePath(name)).Ok();
+    if (!m_loaded) {
+      scene.DestroySpaces();
+      Log::CoreError("Editor: \"" + name + "\" could not be loaded; the editor stays open and will not save over it");
+    }
   }
-  m_loaded = scene.LoadFromFile(ScenePath(name)).Ok();
-  if (!m_loaded) {
-    scene.DestroySpaces();
-    Log::CoreError("Editor: \"" + name + "\" could not be loaded; the editor stays open and will not save over it");
-  }
+  Editor::GetInstance().Initialize();
 }
 
 void EditorLevel::Update() {
   Scene& scene = Scene::GetInstance();
   for (Space* space : scene.spaces) space->DestroyDeadObjects();
-  if (InputManager::GetInstance().GetKey(Key::F5) != KeyState::Pressed) return;
+  if (ImGuiLayer::WantsTextInput() || InputManager::GetInstance().GetKey(Key::F5) != KeyState::Pressed) return;
   if (name != kNewScene && m_loaded && !scene.SaveToFile(ScenePath(name))) {
     Log::CoreError("Editor: \"" + name + "\" was not saved; the editor stays open");
     return;
@@ -37,4 +40,8 @@ void EditorLevel::Update() {
   GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(name));
 }
 
-void EditorLevel::Shutdown() { Scene::GetInstance().DestroySpaces(); }
+void EditorLevel::Shutdown() {
+  // The interface context is shared with the lobby and stays; the editor lets go of the scene first.
+  Editor::GetInstance().Shutdown();
+  Scene::GetInstance().DestroySpaces();
+}

@@ -11,6 +11,7 @@
 
 #include "Audio/AudioManager.h"
 #include "Audio/AudioSettings.h"
+#include "Composition/GameObject.h"
 #include "Composition/Scene.h"
 #include "Core/EditorLevel.h"
 #include "Core/Factory.h"
@@ -18,6 +19,8 @@
 #include "Core/GameStateManager.h"
 #include "Core/InputManager.h"
 #include "Core/Level.h"
+#include "Editor/Editor.h"
+#include "Editor/ImGuiLayer.h"
 #include "Gameplay/GameManager.h"
 #include "Graphics/DebugDraw.h"
 #include "Graphics/EffectsManager.h"
@@ -74,6 +77,7 @@ void Engine::ShowSplash() {
   AudioManager::GetInstance().StartUp();
   window.SetFocusListener([](bool focused) { AudioSettings::GetInstance().OnWindowFocus(focused); });
   Factory::GetInstance().RegisterTypes();
+  GameObject::SetEditorStateTest([] { return GameStateManager::GetInstance().CurrentIs<EditorLevel>(); });
   ResourceMgr::GetInstance().RegisterImporters();
   Scene::GetInstance().SetPreloadFunction([](const std::string& typeName, const std::string& path) {
     ResourceMgr::GetInstance().LoadResource(typeName, path);
@@ -134,6 +138,8 @@ void Engine::RunFrame() {
   }
   SeaAndSky::GetInstance().UploadSea();
   RenderFrame();
+  // The editor's interface goes over the drawn frame; the shapes it queues show in the next one.
+  if (states.CurrentIs<EditorLevel>()) Editor::GetInstance().Update();
   glfwSwapBuffers(Window::GetInstance().GetHandle());
 }
 
@@ -151,6 +157,7 @@ void Engine::Shutdown() {
   // The music's emitter holds channels of the sound system, so it goes first.
   GameManager::GetInstance().DestroyMusic();
   AudioManager::GetInstance().Shutdown();
+  ImGuiLayer::GetInstance().Detach();
   Window::GetInstance().Shutdown();
 }
 

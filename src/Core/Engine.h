@@ -13,14 +13,14 @@ class Engine {
   // The second half of Startup: every resource folder preloaded behind the splash, then the main menu entered.
   static void EnterMainMenu();
   // One frame: clock, events, input, audio, the game state, physics and collisions outside the editor,
-  // drawing and the buffer swap.
+  // drawing, the editor's interface in the editor, and the buffer swap.
   static void RunFrame();
   // Draws what the current state and the match show into the back buffer, without swapping it.
   static void RenderFrame();
   // True once the window has been asked to close (or there is no window).
   static bool ShouldClose();
-  // Takes every subsystem down: the current state is left for good, the sound system released and the window
-  // destroyed.
+  // Takes every subsystem down: the current state is left for good, the sound system released, the interface
+  // context (if one was made) destroyed and the window destroyed.
   static void Shutdown();
   // Startup, frames until the window is asked to close, Shutdown; returns the program's exit status, 0.
   static int Run();

@@ -6,11 +6,17 @@
 #include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
+#include "Gameplay/ArrowInterpolator.h"
+#include "Gameplay/BoatLifebar.h"
 #include "Gameplay/BoatMovement.h"
 #include "Gameplay/BoatParticles.h"
+#include "Gameplay/BoatStats.h"
+#include "Gameplay/Chalice.h"
+#include "Gameplay/ChalliceBillboard.h"
 #include "Gameplay/Deathable.h"
 #include "Gameplay/FollowAnObject.h"
 #include "Gameplay/IAmOkayWithParenting.h"
+#include "Gameplay/LevelLimits.h"
 #include "Gameplay/ParticleDisabler.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
@@ -51,6 +57,8 @@ void Factory::RegisterTypes() {
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
   Register<BoatMovementNetworking>("BoatMovementNetworking"); AddComponentName<BoatMovementNetworking>();
   Register<BoatMovement>("BoatMovement");           AddComponentName<BoatMovement>();
+  Register<Chalice>("Chalice");                     AddComponentName<Chalice>();
+  Register<LevelLimits>("LevelLimits");             AddComponentName<LevelLimits>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
   Register<MenuEffect>("MenuEffect");               AddComponentName<MenuEffect>();
@@ -64,11 +72,15 @@ void Factory::RegisterTypes() {
   Register<CreditsMenu>("CreditsMenu");             AddComponentName<CreditsMenu>();
   Register<LevelSelection>("LevelSelection");       AddComponentName<LevelSelection>();
   Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();
+  Register<ArrowInterpolator>("ArrowInterpolator"); AddComponentName<ArrowInterpolator>();
   Register<BoatParticles>("BoatParticles");         AddComponentName<BoatParticles>();
+  Register<BoatStats>("BoatStats");                 AddComponentName<BoatStats>();
   Register<IAmOkayWithParenting>("IAmOkayWithParenting"); AddComponentName<IAmOkayWithParenting>();
   Register<Deathable>("Deathable");                 AddComponentName<Deathable>();
   Register<ParticleDisabler>("ParticleDisabler");   AddComponentName<ParticleDisabler>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
+  Register<BoatLifebar>("BoatLifebar");             AddComponentName<BoatLifebar>();
+  Register<ChalliceBillboard>("ChalliceBillboard"); AddComponentName<ChalliceBillboard>();
   // Volumes are not made by the Factory, but files name them as it names components.
   RegisterBoundingVolumeTypes();
   // Volumes marked updatable are refitted to their owner's model mesh.

@@ -11,16 +11,30 @@ KeyState NextPadButtonState(KeyState state, bool down) {
   return state == KeyState::Pressed || state == KeyState::Held ? KeyState::Released : KeyState::Up;
 }
 
+InterfaceCallbacks& Interface() {
+  static InterfaceCallbacks callbacks;
+  return callbacks;
+}
+
 void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods) {
+  if (Interface().key) Interface().key(window, key, scancode, action, mods);
   InputManager::GetInstance().OnKey(window, key, scancode, action, mods);
+}
+void CharCallback(GLFWwindow* window, unsigned int codepoint) {
+  if (Interface().character) Interface().character(window, codepoint);
 }
 void CursorPosCallback(GLFWwindow* window, double x, double y) {
   InputManager::GetInstance().OnCursorPos(window, x, y);
 }
+void CursorEnterCallback(GLFWwindow* window, int entered) {
+  if (Interface().cursorEnter) Interface().cursorEnter(window, entered);
+}
 void ScrollCallback(GLFWwindow* window, double xoffset, double yoffset) {
+  if (Interface().scroll) Interface().scroll(window, xoffset, yoffset);
   InputManager::GetInstance().OnScroll(window, xoffset, yoffset);
 }
 void MouseButtonCallback(GLFWwindow* window, int button, int action, int mods) {
+  if (Interface().mouseButton) Interface().mouseButton(window, button, action, mods);
   InputManager::GetInstance().OnMouseButton(window, button, action, mods);
 }
 }  // namespace
@@ -33,10 +47,14 @@ InputManager& InputManager::GetInstance() {
 void InputManager::InstallCallbacks(GLFWwindow* window) {
   if (!window) return;
   glfwSetKeyCallback(window, KeyCallback);
+  glfwSetCharCallback(window, CharCallback);
   glfwSetCursorPosCallback(window, CursorPosCallback);
+  glfwSetCursorEnterCallback(window, CursorEnterCallback);
   glfwSetScrollCallback(window, ScrollCallback);
   glfwSetMouseButtonCallback(window, MouseButtonCallback);
 }
+
+void InputManager::SetInterfaceCallbacks(const InterfaceCallbacks& callbacks) { Interface() = callbacks; }
 
 InputManager::InputManager(std::unique_ptr<IGamepadSource> gamepads) : m_gamepads(std::move(gamepads)) {}
 

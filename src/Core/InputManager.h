@@ -13,6 +13,17 @@
 
 struct GLFWwindow;
 
+// The window callbacks of an on-screen interface (the Dear ImGui back end) that the game's callbacks pass
+// every event on to before reading it themselves, so the window keeps one set of callbacks. Null entries are
+// skipped.
+struct InterfaceCallbacks {
+  void (*key)(GLFWwindow*, int key, int scancode, int action, int mods) = nullptr;
+  void (*character)(GLFWwindow*, unsigned int codepoint) = nullptr;
+  void (*mouseButton)(GLFWwindow*, int button, int action, int mods) = nullptr;
+  void (*scroll)(GLFWwindow*, double xoffset, double yoffset) = nullptr;
+  void (*cursorEnter)(GLFWwindow*, int entered) = nullptr;
+};
+
 // The keyboard, mouse and gamepad state of the current frame. The window callbacks record raw presses and
 // releases during the event poll; the frame's input step right after the poll turns them into edge states.
 // A reader sees only the current frame; a key or mouse button pressed and released within one poll reads
@@ -28,6 +39,8 @@ class InputManager {
   // Makes the game's key, cursor, scroll and mouse-button callbacks the window's, forwarding into
   // GetInstance(); called again whenever something else (the editor's interface) has set its own.
   static void InstallCallbacks(GLFWwindow* window);
+  // Passes every later window event to callbacks first; an empty set stops the passing on.
+  static void SetInterfaceCallbacks(const InterfaceCallbacks& callbacks);
 
   // Starts with every key and button up, the cursor and its delta at (0, 0), no scroll and no pad present.
   explicit InputManager(std::unique_ptr<IGamepadSource> gamepads);

@@ -12,6 +12,7 @@
 #include "Core/Log.h"
 #include "Gameplay/GameManager.h"
 #include "Graphics/Window.h"
+#include "Network/BaseNetwork.h"
 #include "Network/NetworkManager.h"
 
 namespace {
@@ -47,6 +48,19 @@ void Level::Initialize() {
   if (match.m_inMenus) {
     if (match.m_localGame) window.SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
     if (match.m_numPlayers == 1) match.CreateCameras();
+  } else if (match.m_localGame) {
+    // A match level: the players' ships, arrows and cameras and the arena chalices, at the level's layout.
+    match.SetupLocalMatch();
+  } else if (const BaseNetwork* peer = NetworkManager::CurrentPeer()) {
+    // This machine's own ship; the others come with their first records.
+    const int ownIndex = peer->m_ownIndex;
+    const auto& shipTypes = NetworkManager::GetInstance().m_shipTypes;
+    const int shipType = ownIndex >= 0 && ownIndex < static_cast<int>(shipTypes.size())
+                             ? shipTypes[static_cast<size_t>(ownIndex)]
+                             : -1;
+    match.SetupOwnNetworkShip(ownIndex, shipType);
+  } else {
+    Log::CoreError("Level \"" + name + "\" is a network match without a network; no ship is made");
   }
   // Menu components and the editor's interface may have taken the window's input callbacks.
   InputManager::InstallCallbacks(window.GetHandle());

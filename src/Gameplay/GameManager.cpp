@@ -4,14 +4,25 @@
 #include <utility>
 
 #include "Audio/AudioSettings.h"
+#include "Composition/GameObject.h"
 #include "Composition/JsonHelpers.h"
 #include "Composition/Scene.h"
 #include "Composition/SoundEmitter.h"
+#include "Composition/Space.h"
+#include "Composition/Transform.h"
 #include "Core/Factory.h"
+#include "Core/Log.h"
+#include "Gameplay/BoatStats.h"
+#include "Gameplay/Chalice.h"
+#include "Gameplay/FollowAnObject.h"
 #include "Graphics/Camera.h"
+#include "Graphics/CinematicCamera.h"
 #include "Graphics/MatchPlayers.h"
 #include "Graphics/Renderer.h"
+#include "Graphics/SphericalCamera.h"
 #include "Graphics/Window.h"
+#include "Model/Model.h"
+#include "Physics/RigidBody/RigidBody.h"
 
 namespace {
 // Every vector key of the spawn layout with its member, in file order: visit(key, vector).
@@ -46,6 +57,19 @@ const CameraPose kDefaultCameraPoses[GameManager::kDefaultCameraCount] = {
 constexpr float kDefaultCameraFov = 60.0f;
 constexpr float kDefaultCameraNear = 0.1f;
 constexpr float kDefaultCameraFar = 10000000.0f;
+
+constexpr float kFollowDistance = 60.0f;
+constexpr float kFollowYaw = 180.0f;
+
+Space* FirstSpace() {
+  const std::vector<Space*>& spaces = Scene::GetInstance().spaces;
+  return spaces.empty() ? nullptr : spaces.front();
+}
+
+void PlaceAt(GameObject& object, const glm::vec3& position) {
+  if (Transform* transform = object.GetComponent<Transform>()) transform->position = position;
+  if (RigidBody* body = object.GetComponent<RigidBody>()) body->m_targetPosition = position;
+}
 
 // Takes a player's cameras out of the Renderer's list, the cinematic one first; keep is spared.
 void RemovePlayerCameras(const PlayerInfo& record, const PlayerInfo* keep = nullptr) {
@@ -182,4 +206,144 @@ void GameManager::LoadLayout(nlohmann::json& topLevel) {
 void GameManager::SaveLayout(nlohmann::json& topLevel) const {
   ForEachLayoutVector(*this, [&](const std::string& key, const glm::vec3& vector) { WriteVec3(topLevel[key], vector); });
   topLevel[kChaliceHeightKey] = static_cast<double>(m_genericChaliceHeight);
+}
+
+const std::array<const char*, 5> GameManager::kShipTypeArchetypes = {
+    "data/archetypes/PhantomGalleon.json", "data/archetypes/Frigate.json", "data/archetypes/Galleon.json",
+    "data/archetypes/Trirreme.json", "data/archetypes/Junk.json"};
+
+int GameManager::PlayerIndexOf(const std::string& playerName) {
+  for (int index = 0; index < kMaxPlayers; ++index)
+    if (playerName == "Player" + std::to_string(index)) return index;
+  return -1;
+}
+
+void GameManager::SetupOwnNetworkShip(int ownIndex, int shipType) {
+  ClearPlayers();
+  if (shipType < 0 || shipType >= static_cast<int>(kShipTypeArchetypes.size())) {
+    Log::CoreError("Network match: ship type " + std::to_string(shipType) + " is not one of 0 to 4; no ship is made");
+    return;
+  }
+  const std::string playerName = "Player" + std::to_string(ownIndex);
+  PlayerInfo record;
+  record.m_boatArchetype = kShipTypeArchetypes[static_cast<size_t>(shipType)];
+  record.m_chaliceCount = 1;
+  record.m_index = 0;
+  SetPlayer(playerName, record);
+  Window::GetInstance().SetSingleViewport(playerName);
+  SetupNetworkPlayer(playerName, ownIndex);
+  const PlayerInfo* made = FindPlayer(playerName);
+  if (BoatStats* stats = made && made->m_boat ? made->m_boat->GetComponent<BoatStats>() : nullptr)
+    stats->SetChaliceCount(1);
+}
+
+void GameManager::SetupLocalMatch() {
+  if (!m_localGame) return;
+  if (!FirstSpace()) {
+    Log::CoreWarn("Match set-up: the scene has no Space; no ships and no chalices are made");
+    return;
+  }
+  MakeArenaChalices(m_players.size());
+  for (auto& [playerName, record] : m_players) {
+    if (!MakeShip(playerName, record)) continue;
+    MakePlayerCameras(record);
+  }
+  PublishPlayers();
+}
+
+void GameManager::SetupNetworkPlayer(const std::string& playerName, int localPlayerIndex) {
+  if (m_localGame || !FirstSpace()) return;
+  PlayerInfo& record = m_players[playerName];
+  if (!MakeShip(playerName, record)) return;
+  const int index = PlayerIndexOf(playerName);
+  if (index >= 0 && index == localPlayerIndex) MakePlayerCameras(record);
+  PublishPlayers();
+}
+
+void GameManager::MakeArenaChalices(size_t playerCount) {
+  std::vector<glm::vec3> points;
+  switch (playerCount) {
+    case 1:
+      // The layout has no points for one player; two of the two-player points make the match winnable.
+      m_totalChalices = 3;
+      points.assign(m_chaliceLayout2.begin(), m_chaliceLayout2.begin() + 2);
+      break;
+    case 2:
+      m_totalChalices = 5;
+      points.assign(m_chaliceLayout2.begin(), m_chaliceLayout2.end());
+      break;
+    case 3:
+      m_totalChalices = 7;
+      points.assign(m_chaliceLayout3.begin(), m_chaliceLayout3.end());
+      break;
+    case 4:
+      m_totalChalices = 9;
+      points.assign(m_chaliceLayout4.begin(), m_chaliceLayout4.end());
+      break;
+    default:
+      return;
+  }
+  Space* space = FirstSpace();
+  for (size_t k = 1; k <= points.size(); ++k) {
+    GameObject* chalice = space->CreateObject(kChaliceArchetype);
+    chalice->name = "Chalice" + std::to_string(k);
+    PlaceAt(*chalice, points[k - 1]);
+    Chalice* chaliceComp = chalice->GetComponent<Chalice>();
+    if (chaliceComp)
+      chaliceComp->m_id = kFirstArenaChaliceId - 1 + static_cast<int>(k);
+    else
+      Log::CoreError(std::string(kChaliceArchetype) + ": no Chalice component; \"" + chalice->name +
+                     "\" cannot be taken");
+  }
+}
+
+GameObject* GameManager::MakeShip(const std::string& playerName, PlayerInfo& record) {
+  Space* space = FirstSpace();
+  if (!space) return nullptr;
+  GameObject* ship = space->CreateObject(record.m_boatArchetype);
+  record.m_boat = ship;
+  ship->name = playerName;
+  if (Model* model = ship->GetComponent<Model>()) {
+    const RenderEntry* entry = Renderer::GetInstance().FindEntry(model);
+    model->SetMesh(model->MeshPath(), entry ? entry->settings : RenderSettings{});
+  }
+  GameObject* arrow = space->CreateObject(kFollowArrowArchetype);
+  if (FollowAnObject* follow = arrow->GetComponent<FollowAnObject>())
+    follow->m_targetName = playerName;
+  else
+    Log::CoreError(std::string(kFollowArrowArchetype) + ": no FollowAnObject component; the arrow of \"" +
+                   playerName + "\" stays where it is");
+
+  const int index = PlayerIndexOf(playerName);
+  if (index < 0) return ship;
+  Transform* transform = ship->GetComponent<Transform>();
+  if (!transform) {
+    Log::CoreError(record.m_boatArchetype + ": no Transform; \"" + playerName + "\" is not placed");
+    return ship;
+  }
+  const glm::vec3 position = m_playerPositions[static_cast<size_t>(index)];
+  const glm::vec3 rotation = m_playerRotations[static_cast<size_t>(index)];
+  PlaceAt(*ship, position);
+  transform->SetRotation(rotation);
+  if (BoatStats* stats = ship->GetComponent<BoatStats>()) {
+    stats->m_spawnPosition = position;
+    stats->m_spawnRotation = rotation;
+  }
+  return ship;
+}
+
+void GameManager::MakePlayerCameras(PlayerInfo& record) {
+  Renderer& renderer = Renderer::GetInstance();
+  auto follow = std::make_shared<SphericalCamera>();
+  renderer.cameras.push_back(follow);
+  auto cinematic = std::make_shared<CinematicCamera>();
+  renderer.cameras.push_back(cinematic);
+  // A record made again keeps no cameras of the last match in the Renderer's list.
+  RemovePlayerCameras(record);
+  record.m_followCamera = follow;
+  record.m_cinematicCamera = cinematic;
+  // The follow camera's projection comes from the viewport of the player it belongs to.
+  PublishPlayers();
+  if (record.m_boat && record.m_boat->GetComponent<Transform>())
+    follow->SetTarget(*record.m_boat, kFollowDistance, kFollowYaw);
 }

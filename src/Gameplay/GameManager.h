@@ -11,6 +11,7 @@
 #include "Gameplay/PlayerInfo.h"
 
 class Camera;
+class GameObject;
 class SoundEmitter;
 
 // The match as a whole: the arena's spawn layout, the players by name, the state flags every gameplay,
@@ -54,6 +55,32 @@ class GameManager {
   // Makes the five default cameras of the menu screens and appends them to the Renderer's camera list; the
   // five made by an earlier call leave that list, so the list never grows.
   void CreateCameras();
+  // Archetype of the arena chalices and of the follow arrow hung over every ship.
+  static constexpr const char* kChaliceArchetype = "data/archetypes/Chalice.json";
+  static constexpr const char* kFollowArrowArchetype = "data/archetypes/FollowArrow.json";
+  // Id of the first arena chalice; the others count up from it.
+  static constexpr int kFirstArenaChaliceId = 5;
+
+  // Local game only: fixes the chalice total N by the number of players (3, 5, 7, 9 for one to four), makes
+  // the arena chalices "Chalice1".. at the layout points (two for a lone player, so the match can be won,
+  // then one more than the players), then every player's ship, named by its record's key, with its follow
+  // arrow, spawn pose and cameras. Nothing without a Space to make them in.
+  void SetupLocalMatch();
+  // Network game only: the ship of the player of that name with its arrow and spawn pose; cameras only for
+  // this machine's own player (localPlayerIndex). A name without a record gets an empty one first.
+  void SetupNetworkPlayer(const std::string& playerName, int localPlayerIndex);
+
+  // 0 to 3 for the player names "Player0" to "Player3", -1 for any other name.
+  static int PlayerIndexOf(const std::string& playerName);
+
+  // The ship archetypes of the five ship types, indexed by the type number the network uses (0 phantom
+  // galleon, 1 frigate, 2 galleon, 3 trireme, 4 junk).
+  static const std::array<const char*, 5> kShipTypeArchetypes;
+  // A network match level on this machine: the players cleared, then this machine's own player ("Player" and
+  // ownIndex, index 0 in its record) with the ship of shipType, one viewport for it, its ship set up with
+  // one chalice. A ship type outside 0 to 4 is reported and gives no ship.
+  void SetupOwnNetworkShip(int ownIndex, int shipType);
+
   // Hands the players (names, indices, ships and cameras) to the cameras and the frame renderer.
   void PublishPlayers() const;
 
@@ -113,4 +140,12 @@ class GameManager {
   int m_networkRole = 0;
   // The default cameras of the menu screens.
   std::array<std::shared_ptr<Camera>, kDefaultCameraCount> m_cameras;
+
+ private:
+  // Makes the arena chalices of a local match of that many players and sets N.
+  void MakeArenaChalices(size_t playerCount);
+  // Makes one player's ship and arrow and places it at its spawn pose; null without a Space.
+  GameObject* MakeShip(const std::string& playerName, PlayerInfo& record);
+  // Gives the record a follow camera orbiting its ship and a cinematic camera.
+  void MakePlayerCameras(PlayerInfo& record);
 };

@@ -1,5 +1,7 @@
 #include "Graphics/EditorCamera.h"
 
+#include "Graphics/Renderer.h"
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -66,4 +68,9 @@ void EditorCamera::RegisterSceneKeys(Scene& scene, const std::shared_ptr<EditorC
       [held](nlohmann::json& topLevel) {
         if (auto live = held.lock()) live->WriteSceneKeys(topLevel);
       });
+}
+
+EditorCamera* EditorCamera::Find() {
+  const Renderer& renderer = Renderer::GetInstance();
+  return renderer.cameras.empty() ? nullptr : dynamic_cast<EditorCamera*>(renderer.cameras.front().get());
 }

@@ -27,6 +27,8 @@ class EditorCamera : public Camera {
   void ReadSceneKeys(const nlohmann::json& topLevel);
   // Writes the same three keys.
   void WriteSceneKeys(nlohmann::json& topLevel) const;
+  // Camera 0 of the Renderer when it is the editor camera, else null.
+  static EditorCamera* Find();
   // Makes every scene load and save the three keys of this camera.
   static void RegisterSceneKeys(Scene& scene, const std::shared_ptr<EditorCamera>& camera);
 };

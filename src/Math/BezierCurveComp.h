@@ -20,6 +20,10 @@ class BezierCurveComp : public IComp {
   // Writes "controlpoints" (absent without points), "paused", "active", "loop" and "precision".
   void ToJson(nlohmann::json& value) override;
 
+  // The editor panel: the preview in the editor camera, the play flags, "Add point", the point list (whose
+  // header also plays the curve), "Delete point", the interpolation time and the preview's precision.
+  void Edit() override;
+
   // One frame of playing the curve on the owner: advances the clock by dt and moves the owner's Transform
   // position (and its RigidBody's target) to the curve point. Nothing happens without a Transform or while
   // the curve is not playing.

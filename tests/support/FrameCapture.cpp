@@ -1,5 +1,9 @@
 #include "support/FrameCapture.h"
 
+#include <stb/stb_image_write.h>
+
+#include <filesystem>
+
 FrameCapture::FrameCapture(int width, int height) : m_width(width), m_height(height) {
   glGenRenderbuffers(1, &m_colour);
   glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
@@ -57,4 +61,14 @@ void FrameCapture::ResolveFrom(GLuint source) {
 std::array<std::uint8_t, 4> FrameCapture::Pixel(int x, int y) const {
   const size_t at = (static_cast<size_t>(y) * m_width + x) * 4;
   return {m_pixels[at], m_pixels[at + 1], m_pixels[at + 2], m_pixels[at + 3]};
+}
+
+bool FrameCapture::WritePng(const std::string& path) const {
+  if (m_pixels.empty()) return false;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder);
+  // The read-back starts at the bottom row; a negative stride writes it top row first.
+  const int row = m_width * 4;
+  const std::uint8_t* top = m_pixels.data() + static_cast<std::ptrdiff_t>(row) * (m_height - 1);
+  return stbi_write_png(path.c_str(), m_width, m_height, 4, top, -row) != 0;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // An off-screen, 4x multisampled colour and depth target of a fixed size, for drawing in tests and reading
@@ -24,6 +25,9 @@ class FrameCapture {
   void ReadWindow();
   // The RGBA bytes of pixel (x, y) of the last Read, origin at the bottom left.
   std::array<std::uint8_t, 4> Pixel(int x, int y) const;
+
+  // Writes the last Read as an RGBA PNG, top row first (making the folders); false when it cannot.
+  bool WritePng(const std::string& path) const;
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }

@@ -7,69 +7,30 @@ per split-screen camera (cameras 1 to 4 look along -x from z = -350, 200, -900 a
 its boards face them at (90, 90, 0). Buttons rest at 90 degrees about x, the angle the menus ease them back to,
 and a menu's button indices rise upward on screen (Up steps to the next index).
 """
-import json
-import os
+import engine_format as ef
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-CAMERA = {"x": -300.122, "y": 27.653, "z": 198.838}
+CAMERA = (-300.122, 27.653, 198.838)
 # The extra 4.9 degrees square the boards to the camera, which looks slightly toward -z.
 BOARD_ROT = (90.0, -85.1, 0.0)
 
 
-def vec3(x, y, z):
-    return {"x": float(x), "y": float(y), "z": float(z)}
-
-
-def model(mesh, shader="texture", colour=(1.0, 1.0, 1.0, 1)):
-    return {
-        "Rtti Type": "Model",
-        "colour": {"w": colour[3], "x": colour[0], "y": colour[1], "z": colour[2]},
-        "faceRenderMode": 1032,
-        "fillmode": 6914,
-        "path": "data/meshes/" + mesh,
-        "shaderName": shader,
-        "shouldRender": True,
-        "triangleRenderOrder": 2305,
-    }
-
-
 def game_object(name, mesh, pos, rot, scale, shader="texture"):
-    return {
-        "Components": [
-            {"Rtti Type": "Transform", "pos": vec3(*pos), "rot": vec3(*rot), "scale": vec3(*scale)},
-            model(mesh, shader),
-        ],
-        "Name": name,
-        "Rtti Type": "GameObject",
-    }
-
-
-def component(type_name, **keys):
-    value = {"Rtti Type": type_name}
-    value.update(keys)
-    return value
+    return ef.game_object(name, [ef.transform(pos, rot, scale), ef.model(mesh, shader)])
 
 
 def controller(type_name):
     """The object carrying a scene's menu component (it has no keys of its own)."""
-    return {"Components": [component(type_name)], "Name": "Menucontroller", "Rtti Type": "GameObject"}
+    return ef.game_object("Menucontroller", [ef.keyless(type_name)])
 
 
 def bobbing(obj, flip=False):
     """obj with a MenuEffect: it bobs, and sways when it is the "Galleon"."""
-    obj["Components"].append(component("MenuEffect", flip=flip))
+    obj["Components"].append({"Rtti Type": "MenuEffect", "flip": flip})
     return obj
 
 
 def scene(name, objects):
-    return {
-        "Camera_MovementSpeed": 50.0,
-        "Camera_Position": CAMERA,
-        "Camera_TurnSpeed": 0.1,
-        "Name": name,
-        "Rtti Type": "Scene",
-        "Spaces": [{"GameObjects": objects, "Name": "level", "Rtti Type": "Space"}],
-    }
+    return ef.scene(name, [ef.space("level", objects)], CAMERA)
 
 
 def splash():
@@ -188,8 +149,7 @@ def player_type_menu():
 
 
 def write(name, value):
-    with open(os.path.join(ROOT, "data", "scenes", name), "w") as out:
-        json.dump(value, out, indent=4, sort_keys=True)
+    ef.write("data/scenes/" + name, value)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,8 @@
 #include "Physics/RigidBody/RigidBody.h"
 
+#include <imgui.h>
+
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -41,6 +44,24 @@ RigidBody::~RigidBody() { PhysicsWorld::GetInstance().RemoveBody(this); }
 void RigidBody::Initialize() {
   if (!owner) return;
   if (const Transform* transform = owner->GetComponent<Transform>()) m_targetPosition = transform->position;
+}
+
+void RigidBody::Edit() {
+  ImGui::Checkbox("Ignore gravity", &m_ignoreGravity);
+  float mass = 1.0f / m_invMass;
+  if (ImGui::InputFloat("Mass(kg)", &mass, 0.0f, 0.0f, "%.3f", ImGuiInputTextFlags_CharsScientific))
+    m_invMass = mass >= FLT_EPSILON ? 1.0f / mass : 1.0f / 0.01f;
+  ImGui::SliderFloat("Drag coefficient", &m_drag, 0.0f, 1.0f, "%.3f");
+  ImGui::SliderFloat("Restitution coefficient", &m_restitution, 0.0f, 1.0f, "%.3f");
+  glm::vec3 gravity = g_gravity;
+  if (ImGui::InputFloat3("Gravity", &gravity.x, "%.3f")) g_gravity = gravity;
+  const char* const stateNames[] = {"Static", "Kinematic", "Dynamic"};
+  const int current = static_cast<int>(m_state);
+  if (ImGui::BeginCombo("Rigid body state", current >= 0 && current < 3 ? stateNames[current] : "")) {
+    for (int state = 0; state < 3; ++state)
+      if (ImGui::Selectable(stateNames[state], state == current)) m_state = static_cast<RigidBodyState>(state);
+    ImGui::EndCombo();
+  }
 }
 
 void RigidBody::FromJson(nlohmann::json& value) {

@@ -33,6 +33,10 @@ class RigidBody : public IComp {
   // Starts the target at the owner's Transform position, when there is one.
   void Initialize() override;
 
+  // The editor panel: gravity flag, mass (a mass below FLT_EPSILON becomes 0.01 kg), drag, restitution, the
+  // shared gravity and the state.
+  void Edit() override;
+
   // Reads "restitution", "ignoregravity", "rbstate", "drag" and "invmass"; a missing key keeps its field.
   // "rbstate" takes an integer, or a float cut toward zero; anything else is type error 302.
   void FromJson(nlohmann::json& value) override;
