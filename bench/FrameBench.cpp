@@ -8,9 +8,11 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <stb/stb_image_write.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +41,6 @@
 #include "Model/Image.h"
 #include "Resources/ResourceMgr.h"
 #include "../tests/support/EffectsLevel.h"
-#include "../tests/support/WindowScreenshot.h"
 
 namespace {
 // A harbour of 12 by 12 boats in the four scene programs that show, each with a marker billboard above it.
@@ -121,6 +122,30 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Arg(1)->Arg(4)->ArgName("viewports")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Writes the window's back buffer, resolved from its multisamples, as a PNG (top row first).
+void WriteScreenshot(const std::string& path) {
+  GLuint framebuffer = 0, colour = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1920, 1080);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glBlitFramebuffer(0, 0, 1920, 1080, 0, 0, 1920, 1080, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  std::vector<unsigned char> pixels(1920 * 1080 * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1920, 1080, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(1, &colour);
+  glDeleteFramebuffers(1, &framebuffer);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const int row = 1920 * 4;
+  if (!stbi_write_png(path.c_str(), 1920, 1080, 4, pixels.data() + static_cast<std::ptrdiff_t>(row) * 1079, -row))
+    std::fprintf(stderr, "could not write %s\n", path.c_str());
+}
 
 // The environment and effects level alone (the harbour's models are set aside): each frame steps the effects,
 // uploads the sea when it changed, and draws every view.
@@ -153,8 +178,7 @@ void BM_EffectsLevelFrame(benchmark::State& state) {
   static bool written[5] = {};
   if (!written[players]) {
     written[players] = true;
-    WriteWindowScreenshot(players == 1 ? "docs/screenshots/effects_level.png" : "docs/screenshots/effects_level_4views.png",
-                          1920, 1080);
+    WriteScreenshot(players == 1 ? "docs/screenshots/effects_level.png" : "docs/screenshots/effects_level_4views.png");
   }
   renderer.renderList.swap(harbour);
 }

@@ -19,7 +19,6 @@
 #include "Gameplay/GameManager.h"
 #include "Gameplay/PlayerBoatChoices.h"
 #include "Graphics/Window.h"
-#include "Menus/LevelSelection.h"
 #include "Model/Model.h"
 #include "support/GraphicsDriverPin.h"
 #include "support/LogCapture.h"
@@ -66,15 +65,8 @@ GameObject* FindInScene(const std::string& objectName) {
 }
 
 // The chosen level: the match with one viewport and one ship per player, each the chosen type, named after
-// its player; or, while the level is not there yet, its tile refused in place.
-void PlayTheFirstLevel(MenuScript& script, const LogCapture& log, const std::vector<std::string>& ships) {
-  if (!LevelSelection::LevelExists(0)) {
-    script.Frames(3);
-    Require(MenuScript::State() == "LevelSelectionMenu.json", "a missing level leaves the level choice");
-    Require(log.Contains(std::string("Level \"") + kFirstLevel + "\" is not there yet"), "the refusal is reported");
-    script.Wait(0.35);
-    return;
-  }
+// its player; then the match is won and pad 0's Start leads back to the ship choice.
+void PlayTheFirstLevel(MenuScript& script, const std::vector<std::string>& ships) {
   RequireState(script, kFirstLevel);
   script.Frames(10);
   const GameManager& match = GameManager::GetInstance();
@@ -90,7 +82,6 @@ void PlayTheFirstLevel(MenuScript& script, const LogCapture& log, const std::vec
     Require(record->second.m_boat && record->second.m_boat->name == playerName, playerName + "'s ship is in the level");
   }
   MenuScript::Screenshot("match_" + std::to_string(ships.size()) + "_players");
-  // The match is won; pad 0's Start leads back to the ship choice, as after every match.
   GameManager::GetInstance().m_matchOver = true;
   script.pads[0].present = true;
   script.PadTap(0, PadButton::Start);
@@ -114,7 +105,7 @@ const std::string kArchetypes[] = {"data/archetypes/PhantomGalleon.json", "data/
 
 // Two players on the keyboard: Enter twice, Right gives player 0 the trireme, Enter confirms both, Enter
 // starts, Enter picks the first level.
-std::vector<std::string> KeyboardRoute(MenuScript& script, const LogCapture& log) {
+void KeyboardRoute(MenuScript& script, const LogCapture&) {
   RequireState(script, "MainMenu.json");
   script.Wait(1.5);  // the selected button has grown and turned its full turn
   MenuScript::Screenshot("main_menu");
@@ -140,8 +131,7 @@ std::vector<std::string> KeyboardRoute(MenuScript& script, const LogCapture& log
   MenuScript::Screenshot("level_selection_menu");
   script.Step(GLFW_KEY_LEFT);
   script.Tap(GLFW_KEY_ENTER);
-  PlayTheFirstLevel(script, log, ships);
-  if (MenuScript::State() == "LevelSelectionMenu.json") script.Tap(GLFW_KEY_ESCAPE);
+  PlayTheFirstLevel(script, ships);
   RequireState(script, "PlayerTypeMenu.json");
   script.Wait(0.35);
   script.Tap(GLFW_KEY_ESCAPE);
@@ -150,12 +140,11 @@ std::vector<std::string> KeyboardRoute(MenuScript& script, const LogCapture& log
   script.Tap(GLFW_KEY_ESCAPE);
   RequireState(script, "MainMenu.json");
   QuitWithTheKeyboard(script);
-  return ships;
 }
 
 // Three or four players, each on their own pad; player 1 first takes a ship already taken, which the start
 // refuses, then cancels and takes a free one.
-std::vector<std::string> PadRoute(MenuScript& script, const LogCapture& log, int players) {
+void PadRoute(MenuScript& script, int players) {
   for (int pad = 0; pad < players; ++pad) script.pads[pad].present = true;
   RequireState(script, "MainMenu.json");
   script.PadTap(0, PadButton::A);
@@ -190,8 +179,7 @@ std::vector<std::string> PadRoute(MenuScript& script, const LogCapture& log, int
   if (players == 4) ships.push_back(kArchetypes[3]);
   Require(PlayerBoatChoices::GetInstance().m_paths == ships, "the choices are recorded");
   script.PadTap(0, PadButton::A);
-  PlayTheFirstLevel(script, log, ships);
-  if (MenuScript::State() == "LevelSelectionMenu.json") script.PadTap(0, PadButton::B);
+  PlayTheFirstLevel(script, ships);
   RequireState(script, "PlayerTypeMenu.json");
   script.Wait(0.35);
   script.PadTap(0, PadButton::B);
@@ -206,12 +194,11 @@ std::vector<std::string> PadRoute(MenuScript& script, const LogCapture& log, int
   script.Wait(0.35);
   script.Stick(0, PadAxis::LeftY, 1.0f);  // down: "Quit"
   script.PadTap(0, PadButton::A);
-  return ships;
 }
 
 // The small menus on the keyboard: the network menu's two buttons, the controls page, the credits and a
 // return from the quit confirmation.
-std::vector<std::string> SmallMenusRoute(MenuScript& script, const LogCapture& log) {
+void SmallMenusRoute(MenuScript& script, const LogCapture& log) {
   RequireState(script, "MainMenu.json");
   script.Wait(0.35);
   script.Step(GLFW_KEY_DOWN);  // "OnlinePlay"
@@ -263,12 +250,11 @@ std::vector<std::string> SmallMenusRoute(MenuScript& script, const LogCapture& l
   script.Tap(GLFW_KEY_ENTER);  // "Return", where the confirmation opens
   RequireState(script, "MainMenu.json");
   QuitWithTheKeyboard(script);
-  return {};
 }
 
 struct Route {
   const char* name;
-  std::function<std::vector<std::string>(MenuScript&, const LogCapture&)> play;
+  std::function<void(MenuScript&, const LogCapture&)> play;
   // The scenes entered from the main menu on, before the way back out.
   std::vector<std::string> graph;
 };
@@ -295,13 +281,10 @@ void PlayTheGame(const Route& route) {
   std::exit(0);
 }
 
-// The scenes from the player count on to the match or the level choice and back to the confirmation.
+// The scenes from the player count on to the match and back to the confirmation.
 std::vector<std::string> MatchGraph() {
-  std::vector<std::string> graph = {"ChooseNumPlayers.json", "PlayerTypeMenu.json", "LevelSelectionMenu.json"};
-  if (LevelSelection::LevelExists(0)) graph.push_back(kFirstLevel);
-  for (const char* scene : {"PlayerTypeMenu.json", "ChooseNumPlayers.json", "MainMenu.json", "ConfirmationMenu.json"})
-    graph.emplace_back(scene);
-  return graph;
+  return {"ChooseNumPlayers.json", "PlayerTypeMenu.json", "LevelSelectionMenu.json", kFirstLevel,
+          "PlayerTypeMenu.json",   "ChooseNumPlayers.json", "MainMenu.json",         "ConfirmationMenu.json"};
 }
 
 class MenuRoadTest : public ::testing::TestWithParam<int> {};
@@ -311,7 +294,7 @@ Route RouteOf(int which) {
     case 2: return {"two players, keyboard", KeyboardRoute, MatchGraph()};
     case 3:
     case 4:
-      return {"pads", [which](MenuScript& script, const LogCapture& log) { return PadRoute(script, log, which); },
+      return {"pads", [which](MenuScript& script, const LogCapture&) { PadRoute(script, which); },
               MatchGraph()};
     default:
       return {"small menus",

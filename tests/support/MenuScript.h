@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@
 #include "Core/InputManager.h"
 #include "Core/Level.h"
 #include "support/ScriptedPads.h"
-#include "support/WindowScreenshot.h"
+#include "support/FrameCapture.h"
 
 class MenuScript {
  public:
@@ -100,7 +101,10 @@ class MenuScript {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Engine::RenderFrame();
-    WriteWindowScreenshot(std::string(folder) + "/" + name + ".png", 1920, 1080, 2);  // half size, as the others
+    FrameCapture capture(1920, 1080);
+    capture.ReadWindow();
+    // Half size, as the menu pictures before them.
+    if (!capture.WritePng(std::string(folder) + "/" + name + ".png", 2)) std::fprintf(stderr, "no %s picture\n", name.c_str());
   }
 
   PadSet pads;
