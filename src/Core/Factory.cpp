@@ -11,13 +11,18 @@
 #include "Gameplay/BoatMovement.h"
 #include "Gameplay/BoatParticles.h"
 #include "Gameplay/BoatStats.h"
+#include "Gameplay/Bullet.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/ChalliceBillboard.h"
 #include "Gameplay/Deathable.h"
+#include "Gameplay/Explotion.h"
 #include "Gameplay/FollowAnObject.h"
+#include "Gameplay/Galleon.h"
 #include "Gameplay/IAmOkayWithParenting.h"
 #include "Gameplay/LevelLimits.h"
+#include "Gameplay/MortarShot.h"
 #include "Gameplay/ParticleDisabler.h"
+#include "Gameplay/PhantomGalleon.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
 #include "Graphics/ParticleSystem.h"
@@ -53,6 +58,8 @@ void Factory::RegisterTypes() {
   Register<SoundEmitter>("SoundEmitter");           AddComponentName<SoundEmitter>();
   Register<Reverberator>("Reverberator");           AddComponentName<Reverberator>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  Register<Galleon>("Galleon");                     AddComponentName<Galleon>();
+  Register<PhantomGalleon>("PhantomGalleon");       AddComponentName<PhantomGalleon>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
   Register<BoatMovementNetworking>("BoatMovementNetworking"); AddComponentName<BoatMovementNetworking>();
@@ -62,6 +69,7 @@ void Factory::RegisterTypes() {
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
   Register<MenuEffect>("MenuEffect");               AddComponentName<MenuEffect>();
+  Register<Bullet>("Bullet");  // made by the weapons, not offered in the editor
   Register<MainMenu>("MainMenu");                   AddComponentName<MainMenu>();
   Register<ConfirmationMenu>("ConfirmationMenu");   AddComponentName<ConfirmationMenu>();
   Register<ClientMenu>("ClientMenu");               AddComponentName<ClientMenu>();
@@ -75,7 +83,9 @@ void Factory::RegisterTypes() {
   Register<ArrowInterpolator>("ArrowInterpolator"); AddComponentName<ArrowInterpolator>();
   Register<BoatParticles>("BoatParticles");         AddComponentName<BoatParticles>();
   Register<BoatStats>("BoatStats");                 AddComponentName<BoatStats>();
+  Register<Explotion>("Explotion");                 AddComponentName<Explotion>();
   Register<IAmOkayWithParenting>("IAmOkayWithParenting"); AddComponentName<IAmOkayWithParenting>();
+  Register<MortarShot>("MortarShot");               AddComponentName<MortarShot>();
   Register<Deathable>("Deathable");                 AddComponentName<Deathable>();
   Register<ParticleDisabler>("ParticleDisabler");   AddComponentName<ParticleDisabler>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();

@@ -152,3 +152,19 @@ void SphericalCamera::RotateTo(float targetYaw, float targetPitch, bool begin, f
   else if (yaw < 0.0f)
     yaw += 360.0f;
 }
+
+void SphericalCamera::StartDistanceChange(float endDistance, float duration) {
+  zooming = true;
+  zoomPitch = false;
+  zoomStartDistance = distance;
+  zoomEndDistance = endDistance;
+  zoomElapsed = 0.0f;
+  zoomDuration = duration;
+}
+
+void SphericalCamera::StartDistanceAndPitchChange(float endDistance, float endPitch, float duration) {
+  StartDistanceChange(endDistance, duration);
+  zoomPitch = true;
+  zoomStartPitch = pitch;
+  zoomEndPitch = endPitch;
+}

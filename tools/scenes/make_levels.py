@@ -191,6 +191,11 @@ SHIPS = [
     ("Trirreme", "trirreme_hull.obj", (-14.3, 18.0, 5.0, 5.0), 320.0, (0, 22, 52, 85), "data/sfx/Sailing.mp3"),
     ("Junk", "junk_hull.obj", (-13.6, 13.0, 4.6, 5.0), 300.0, (0, 20, 50, 80), "data/sfx/Sailing.mp3"),
 ]
+# The ship-type component of each ship, after its ship state (the steering comes before it).
+SHIP_TYPES = {
+    "Galleon": {"Rtti Type": "Galleon", "Bullet damage": 60.0, "Mortar damage": 350.0},
+    "PhantomGalleon": {"Rtti Type": "PhantomGalleon", "Bullet damage": 60.0, "Summerged speed": 225.0},
+}
 WATER_TOP = -3.0
 WATER_DENSITY = 997.0
 FLOATER_HALF = 6.0
@@ -239,6 +244,7 @@ def ship(name, hull, box, health, speeds, sailing_sound):
                 "Steer right idx": 3,
             },
             {"Rtti Type": "BoatStats", "health": health},
+        ] + ([SHIP_TYPES[name]] if name in SHIP_TYPES else []) + [
             ef.keyless("BoatLifebar"),
             ef.particle_system(offset_high=(1.5, 0, 4), offset_low=(-1.5, 0, -4), velocity=(0, 1.5, 0),
                                delta_velocity=(2, 0.5, 2), colour_begin=(0.95, 0.97, 1.0, 0.9),
