@@ -23,6 +23,16 @@
 #include "Graphics/ParticleSystem.h"
 #include "Graphics/RenderPlane.h"
 #include "Math/BezierCurveComp.h"
+#include "Menus/ClientMenu.h"
+#include "Menus/ConfirmationMenu.h"
+#include "Menus/Controls.h"
+#include "Menus/CreditsMenu.h"
+#include "Menus/LevelSelection.h"
+#include "Menus/MainMenu.h"
+#include "Menus/MenuEffect.h"
+#include "Menus/NetworkMenu.h"
+#include "Menus/NumPlayersMenu.h"
+#include "Menus/PlayersTypeMenu.h"
 #include "Model/Model.h"
 #include "Network/BoatMovementNetworking.h"
 #include "Physics/BoundingVolumeTypes.h"
@@ -51,6 +61,16 @@ void Factory::RegisterTypes() {
   Register<LevelLimits>("LevelLimits");             AddComponentName<LevelLimits>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
+  Register<MenuEffect>("MenuEffect");               AddComponentName<MenuEffect>();
+  Register<MainMenu>("MainMenu");                   AddComponentName<MainMenu>();
+  Register<ConfirmationMenu>("ConfirmationMenu");   AddComponentName<ConfirmationMenu>();
+  Register<ClientMenu>("ClientMenu");               AddComponentName<ClientMenu>();
+  Register<PlayersTypeMenu>("PlayersTypeMenu");     AddComponentName<PlayersTypeMenu>();
+  Register<NumPlayersMenu>("NumPlayersMenu");       AddComponentName<NumPlayersMenu>();
+  Register<NetworkMenu>("NetworkMenu");             AddComponentName<NetworkMenu>();
+  Register<Controls>("Controls");                   AddComponentName<Controls>();
+  Register<CreditsMenu>("CreditsMenu");             AddComponentName<CreditsMenu>();
+  Register<LevelSelection>("LevelSelection");       AddComponentName<LevelSelection>();
   Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();
   Register<ArrowInterpolator>("ArrowInterpolator"); AddComponentName<ArrowInterpolator>();
   Register<BoatParticles>("BoatParticles");         AddComponentName<BoatParticles>();

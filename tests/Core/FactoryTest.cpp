@@ -118,8 +118,10 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
   const std::vector<std::string> built = {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
       "BezierCurveComp", "RenderPlane", "BoatMovementNetworking", "BoatMovement", "Chalice", "LevelLimits",
-      "ParticleSystem", "FogSystem", "FollowAnObject", "ArrowInterpolator", "BoatParticles", "BoatStats",
-      "IAmOkayWithParenting", "Deathable", "ParticleDisabler", "Billboard", "BoatLifebar", "ChalliceBillboard"};
+      "ParticleSystem", "FogSystem", "MenuEffect", "MainMenu", "ConfirmationMenu", "ClientMenu", "PlayersTypeMenu",
+      "NumPlayersMenu", "NetworkMenu", "Controls", "CreditsMenu", "LevelSelection", "FollowAnObject",
+      "ArrowInterpolator", "BoatParticles", "BoatStats", "IAmOkayWithParenting", "Deathable", "ParticleDisabler",
+      "Billboard", "BoatLifebar", "ChalliceBillboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);
