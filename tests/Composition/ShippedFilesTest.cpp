@@ -106,6 +106,8 @@ TEST_F(ShippedFilesTest, ShipArchetypesCarryTheMatchComponentsInOrderAndACupWith
                                            "SoundEmitter", steering,   "BoatStats",      "BoatLifebar",
                                            "ParticleSystem", "BoatParticles"};
       if (type) expected.insert(expected.begin() + 7, type);
+      // Only a ship steered on this machine can be paused.
+      if (variant.empty()) expected.push_back("PauseMenu");
       EXPECT_EQ(order, expected);
       ASSERT_EQ(object->children.size(), 1u);
       EXPECT_EQ(object->children.front()->name, "Billboard");
