@@ -74,8 +74,9 @@ def firework_explosion():
                            delta_velocity=(40, 40, 40), colour_begin=(0.6, 0.1, 0.9, 0.0),
                            colour_end=(1.0, 0.9, 0.3, 1.0), size_begin=5.0, size_end=1.5, delta_size=1.0,
                            life_time=0.8, amount=30),
-        ef.sound_emitter(),
+        ef.sound_emitter([ef.sound("data/sfx/Torpedo_Explosion.mp3")]),
         ef.keyless("CollisionListener"),
+        ef.rigid_body(),
     ], volumes=[ef.sphere((0, 0, 0), FIREWORK_BLAST_RADIUS, group=ef.GHOST)])
 
 
