@@ -157,10 +157,10 @@ def volume_bar(frame_name, fill_name, label_mesh, height):
 
 def audio_menu():
     # Index 0 at the bottom: effects mute, effects bar, music mute, music bar.
-    objects = [game_object("MuteEffects", "MuteEffectsOff.obj", (AUDIO_X, 14, 236), BOARD_ROT, (1.6, 1.6, 1.6))]
-    objects += volume_bar("EffectsBar0", "EffectsBar1", "menu_effects_volume.obj", 29)
-    objects.append(game_object("MuteSound", "MuteMusicOff.obj", (AUDIO_X, 44, 236), BOARD_ROT, (1.6, 1.6, 1.6)))
-    objects += volume_bar("SoundBar0", "SoundBar1", "menu_music_volume.obj", 59)
+    objects = [game_object("MuteEffects", "MuteEffectsOff.obj", (AUDIO_X, 18, 236), BOARD_ROT, (1.6, 1.6, 1.6))]
+    objects += volume_bar("EffectsBar0", "EffectsBar1", "menu_effects_volume.obj", 32)
+    objects.append(game_object("MuteSound", "MuteMusicOff.obj", (AUDIO_X, 46, 236), BOARD_ROT, (1.6, 1.6, 1.6)))
+    objects += volume_bar("SoundBar0", "SoundBar1", "menu_music_volume.obj", 60)
     return one_view_menu("AudioMenu", "AudioOptions", objects)
 
 
