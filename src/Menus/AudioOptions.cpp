@@ -38,24 +38,8 @@ void AudioOptions::Update() {
       MenuSounds::Play(MenuSounds::kSelect);
       Select();
     }
-    if (m_repeatDelay > m_repeatTimer) {
-      m_repeatTimer += FrameTime();
-      return;
-    }
-    if (PadZeroOrKeyPressed(PadButton::B, Key::Escape)) {
-      GoBack("OptionsMenu.json");
-      return;
-    }
-    const InputManager& input = Input();
-    float direction = -StickOutsideDeadZone(0, PadAxis::LeftY);  // up is negative on the stick
-    if (input.GetKey(Key::Down) == KeyState::Held) direction = -1.0f;
-    if (input.GetKey(Key::Up) == KeyState::Held || direction > 0.0f) {
-      MoveNext(m_current);
-      m_repeatTimer = 0.0f;
-    } else if (direction < 0.0f) {
-      MovePrevious(m_current);
-      m_repeatTimer = 0.0f;
-    }
+    if (RepeatGateClosed() || GoBackIfAsked()) return;
+    StepWithUpAndDown();
     return;
   }
   const bool music = m_current == kMusicBar;

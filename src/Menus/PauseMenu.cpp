@@ -21,7 +21,6 @@
 #include "Gameplay/GameManager.h"
 #include "Gameplay/Junk.h"
 #include "Gameplay/PhantomGalleon.h"
-#include "Gameplay/PlayerBoatChoices.h"
 #include "Graphics/Camera.h"
 #include "Graphics/CurrentContext.h"
 #include "Graphics/Renderer.h"
@@ -175,20 +174,8 @@ void PauseMenu::Restart() {
   if (!current) return;
   const std::string levelName = current->name;  // copied: the state goes at the change
   match.ClearPlayers();
-  const PlayerBoatChoices& choices = PlayerBoatChoices::GetInstance();
-  // A count the recorded paths do not cover would make players without a ship.
-  const int count = std::clamp(choices.m_count, 0, std::min(GameManager::kMaxPlayers, static_cast<int>(choices.m_paths.size())));
-  match.m_numPlayers = count;
-  match.m_inMenus = false;
-  Window::GetInstance().SetupViewports(static_cast<unsigned int>(count));
   Renderer::GetInstance().torpedoFired = false;
-  for (int i = 0; i < count; ++i) {
-    PlayerInfo player;
-    player.m_boatArchetype = choices.m_paths[static_cast<size_t>(i)];
-    player.m_chaliceCount = 1;
-    player.m_index = i;
-    match.SetPlayer("Player" + std::to_string(i), player);
-  }
+  PlayersFromChoices();
   ChangeScene(levelName);
 }
 

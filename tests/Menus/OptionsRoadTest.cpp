@@ -26,17 +26,6 @@
 #include "support/MenuScript.h"
 
 namespace {
-void Require(bool condition, const std::string& what) {
-  if (condition) return;
-  std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-  std::fflush(stderr);
-  std::_Exit(1);
-}
-
-void RequireState(MenuScript& script, const std::string& sceneName) {
-  Require(script.WaitFor(sceneName), "expected to enter \"" + sceneName + "\", still in \"" + MenuScript::State() + "\"");
-}
-
 // One step of a menu with the given repeat delay: the gate's wait, then the key.
 void MenuStep(MenuScript& script, int glfwKey, double delay = 0.3) {
   script.Wait(delay + 0.05);
@@ -165,21 +154,13 @@ PauseMenu* PauseMenuOf(const std::string& playerName) {
   return player && player->m_boat ? player->m_boat->GetComponent<PauseMenu>() : nullptr;
 }
 
-// Draws the frame as the game does with player 0's pause menu open: its overlay first, then the scene.
+// The frame as the game draws it with player 0's pause menu open: its overlay first, then the scene.
 void PauseScreenshot(const std::string& name) {
-  const char* folder = std::getenv("NAVAL_SCREENSHOT_DIR");
-  if (!folder || !*folder) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, 1920, 1080);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  PauseMenu* menu = PauseMenuOf("Player0");
-  const PlayerInfo* player = GameManager::GetInstance().FindPlayer("Player0");
-  if (menu && player) menu->DrawOverlay(player->m_followCamera);
-  Engine::RenderFrame();
-  FrameCapture capture(1920, 1080);
-  capture.ReadWindow();
-  if (!capture.WritePng(std::string(folder) + "/" + name + ".png", 2)) std::fprintf(stderr, "no %s picture\n", name.c_str());
+  MenuScript::Screenshot(name, [] {
+    PauseMenu* menu = PauseMenuOf("Player0");
+    const PlayerInfo* player = GameManager::GetInstance().FindPlayer("Player0");
+    if (menu && player) menu->DrawOverlay(player->m_followCamera);
+  });
 }
 
 // Two players on the keyboard into the open sea; player 0 pauses with Escape, restarts, pauses again and
