@@ -80,6 +80,8 @@ void Engine::ShowSplash() {
   renderer.Initialize();
   AudioManager::GetInstance().StartUp();
   window.SetFocusListener([](bool focused) { AudioSettings::GetInstance().OnWindowFocus(focused); });
+  // A new window size keeps every view's shape: the cameras take their viewports' new aspects.
+  window.SetResizeListener([] { GameManager::GetInstance().RefreshCameraProjections(); });
   Factory::GetInstance().RegisterTypes();
   GameObject::SetEditorStateTest([] { return GameStateManager::GetInstance().CurrentIs<EditorLevel>(); });
   ResourceMgr::GetInstance().RegisterImporters();

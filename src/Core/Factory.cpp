@@ -39,6 +39,7 @@
 #include "Math/BezierCurveComp.h"
 #include "Menus/ClientMenu.h"
 #include "Menus/ConfirmationMenu.h"
+#include "Menus/AudioOptions.h"
 #include "Menus/Controls.h"
 #include "Menus/CreditsMenu.h"
 #include "Menus/LevelSelection.h"
@@ -46,7 +47,10 @@
 #include "Menus/MenuEffect.h"
 #include "Menus/NetworkMenu.h"
 #include "Menus/NumPlayersMenu.h"
+#include "Menus/Options.h"
+#include "Menus/PauseMenu.h"
 #include "Menus/PlayersTypeMenu.h"
+#include "Menus/Resolution.h"
 #include "Model/Model.h"
 #include "Network/BoatMovementNetworking.h"
 #include "Physics/BoundingVolumeTypes.h"
@@ -89,9 +93,13 @@ void Factory::RegisterTypes() {
   Register<PlayersTypeMenu>("PlayersTypeMenu");     AddComponentName<PlayersTypeMenu>();
   Register<NumPlayersMenu>("NumPlayersMenu");       AddComponentName<NumPlayersMenu>();
   Register<NetworkMenu>("NetworkMenu");             AddComponentName<NetworkMenu>();
+  Register<Options>("Options");                     AddComponentName<Options>();
   Register<Controls>("Controls");                   AddComponentName<Controls>();
   Register<CreditsMenu>("CreditsMenu");             AddComponentName<CreditsMenu>();
+  Register<Resolution>("Resolution");               AddComponentName<Resolution>();
   Register<LevelSelection>("LevelSelection");       AddComponentName<LevelSelection>();
+  Register<AudioOptions>("AudioOptions");           AddComponentName<AudioOptions>();
+  Register<PauseMenu>("PauseMenu");                 AddComponentName<PauseMenu>();
   Register<BarrelShooting>("BarrelShooting");       AddComponentName<BarrelShooting>();
   Register<ExplodingBarrel>("ExplodingBarrel");     AddComponentName<ExplodingBarrel>();
   Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();

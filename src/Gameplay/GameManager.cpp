@@ -182,6 +182,26 @@ void GameManager::CreateCameras() {
   }
 }
 
+void GameManager::RefreshCameraProjections() {
+  const auto& viewports = Window::GetInstance().GetViewports();
+  const auto aspectOf = [&viewports](const std::string& viewportName) {
+    const auto found = viewports.find(viewportName);
+    if (found == viewports.end() || found->second.height == 0) return 0.0f;
+    return static_cast<float>(found->second.width) / static_cast<float>(found->second.height);
+  };
+  if (m_inMenus) {
+    const float aspect = aspectOf("Player0");
+    if (m_numPlayers <= 1 && m_cameras[0] && aspect > 0.0f) m_cameras[0]->SetProjection(aspect);
+    return;
+  }
+  for (const auto& [playerName, record] : m_players) {
+    const float aspect = aspectOf(playerName);
+    if (!(aspect > 0.0f)) continue;
+    if (record.m_followCamera) record.m_followCamera->SetProjection(aspect);
+    if (record.m_cinematicCamera) record.m_cinematicCamera->SetProjection(aspect);
+  }
+}
+
 void GameManager::PublishPlayers() const {
   MatchPlayers& published = MatchPlayers::Current();
   published.localGame = m_localGame;

@@ -81,6 +81,11 @@ class GameManager {
   // one chalice. A ship type outside 0 to 4 is reported and gives no ship.
   void SetupOwnNetworkShip(int ownIndex, int shipType);
 
+  // After a new window size: in a match every player's follow and cinematic camera takes the aspect of the
+  // viewport named after the player (a player without one is passed over); in the menus the one-view camera
+  // takes the aspect of "Player0".
+  void RefreshCameraProjections();
+
   // Hands the players (names, indices, ships and cameras) to the cameras and the frame renderer.
   void PublishPlayers() const;
 

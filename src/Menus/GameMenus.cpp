@@ -2,7 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "Composition/GameObject.h"
 #include "Composition/Scene.h"
@@ -13,6 +15,7 @@
 #include "Core/InputManager.h"
 #include "Core/Level.h"
 #include "Gameplay/GameManager.h"
+#include "Gameplay/PlayerBoatChoices.h"
 #include "Graphics/Camera.h"
 #include "Graphics/Renderer.h"
 #include "Graphics/Window.h"
@@ -109,6 +112,24 @@ void GameMenus::GoBack(const std::string& sceneName) {
   Window::GetInstance().SetupViewports(1);
   MenuSounds::Play(MenuSounds::kBack);
   ChangeScene(sceneName);
+}
+
+void GameMenus::PlayersFromChoices() {
+  GameManager& match = GameManager::GetInstance();
+  const PlayerBoatChoices& choices = PlayerBoatChoices::GetInstance();
+  // A count the paths do not cover would make players without a ship.
+  const int count = std::clamp(choices.m_count, 0,
+                               std::min(GameManager::kMaxPlayers, static_cast<int>(choices.m_paths.size())));
+  match.m_numPlayers = count;
+  match.m_inMenus = false;
+  Window::GetInstance().SetupViewports(static_cast<unsigned int>(count));
+  for (int i = 0; i < count; ++i) {
+    PlayerInfo player;
+    player.m_boatArchetype = choices.m_paths[static_cast<size_t>(i)];
+    player.m_chaliceCount = 1;
+    player.m_index = i;
+    match.SetPlayer("Player" + std::to_string(i), player);
+  }
 }
 
 void GameMenus::EnterMenus() {

@@ -72,6 +72,9 @@ class GameMenus : public LogicComp {
   static void MoveSplitCameras(int count);
   // One player and one whole-window viewport again, the back sound, then the change to sceneName.
   static void GoBack(const std::string& sceneName);
+  // The match's players from the recorded ship choices: the count (no more than the recorded paths), the
+  // split screen, out of the menus, and one record per player with its ship, one chalice and its pad.
+  static void PlayersFromChoices();
   // Sets the match flags of a menu screen: no intro, no cinematic, in the menus.
   static void EnterMenus();
   // Asks for the menu or level scene sceneName at the next frame.

@@ -98,19 +98,7 @@ void LevelSelection::Select() {
   }
   GameManager& match = GameManager::GetInstance();
   if (!match.m_localGame) return;  // the network start belongs to the LAN game
-  const PlayerBoatChoices& choices = PlayerBoatChoices::GetInstance();
-  // A count the paths do not cover would make players without a ship.
-  const int count = std::clamp(choices.m_count, 0, static_cast<int>(choices.m_paths.size()));
-  match.m_numPlayers = count;
-  match.m_inMenus = false;
-  Window::GetInstance().SetupViewports(static_cast<unsigned int>(count));
-  for (int i = 0; i < count; ++i) {
-    PlayerInfo player;
-    player.m_boatArchetype = choices.m_paths[static_cast<size_t>(i)];
-    player.m_chaliceCount = 1;
-    player.m_index = i;
-    match.SetPlayer("Player" + std::to_string(i), player);
-  }
+  PlayersFromChoices();
   ChangeScene(scene);
 }
 

@@ -43,21 +43,30 @@ void MainMenu::Update() {
     MenuSounds::Play(MenuSounds::kSelect);
     Select();
   }
-  const float dt = FrameTime();
-  if (m_repeatDelay > m_repeatTimer) {
-    m_repeatTimer += dt;
-    return;
+  if (RepeatGateClosed() || GoBackIfAsked()) return;
+  StepWithUpAndDown();
+}
+
+bool MainMenu::RepeatGateClosed() {
+  if (m_repeatDelay <= m_repeatTimer) return false;
+  m_repeatTimer += FrameTime();
+  return true;
+}
+
+bool MainMenu::GoBackIfAsked() {
+  if (!PadZeroOrKeyPressed(PadButton::B, Key::Escape)) return false;
+  if (m_backToMain) {
+    GoBack("MainMenu.json");
+    return true;
   }
-  if (PadZeroOrKeyPressed(PadButton::B, Key::Escape)) {
-    if (m_backToMain) {
-      GoBack("MainMenu.json");
-      return;
-    }
-    if (m_backToOptions) {
-      GoBack("OptionsMenu.json");
-      return;
-    }
+  if (m_backToOptions) {
+    GoBack("OptionsMenu.json");
+    return true;
   }
+  return false;
+}
+
+void MainMenu::StepWithUpAndDown() {
   const InputManager& input = Input();
   // Pushing the stick up gives negative values.
   float direction = -StickOutsideDeadZone(0, PadAxis::LeftY);

@@ -28,4 +28,10 @@ class MainMenu : public GameMenus {
  protected:
   // The opening values every button menu shares: menu flags, repeat gate 0.3 s, nothing highlighted.
   void StartButtonMenu(int32_t opening, int32_t last, std::vector<std::string> buttons);
+  // The repeat gate: while it is closed, adds the frame's time and answers true.
+  bool RepeatGateClosed();
+  // B or Escape with a back flag set: back to the main or options menu, and true.
+  bool GoBackIfAsked();
+  // Up, Down or the left stick step the selection (Up to the next index) and restart the gate.
+  void StepWithUpAndDown();
 };

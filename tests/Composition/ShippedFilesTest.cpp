@@ -109,6 +109,8 @@ TEST_F(ShippedFilesTest, ShipArchetypesCarryTheMatchComponentsInOrderAndACupWith
                                            "SoundEmitter", steering,   "BoatStats",      "BoatLifebar",
                                            "ParticleSystem", "BoatParticles"};
       expected.insert(expected.begin() + 7, types.begin(), types.end());
+      // Only a ship steered on this machine can be paused.
+      if (variant.empty()) expected.push_back("PauseMenu");
       EXPECT_EQ(order, expected);
       ASSERT_EQ(object->children.size(), 1u);
       EXPECT_EQ(object->children.front()->name, "Billboard");

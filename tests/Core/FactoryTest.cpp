@@ -120,10 +120,11 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
       "Galleon", "FastShip", "Frigate", "PhantomGalleon", "Junk", "BezierCurveComp", "RenderPlane",
       "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Chalice", "LevelLimits", "ParticleSystem",
       "FogSystem", "MenuEffect", "Bullet", "MainMenu", "ConfirmationMenu", "ClientMenu", "PlayersTypeMenu",
-      "NumPlayersMenu", "NetworkMenu", "Controls", "CreditsMenu", "LevelSelection", "BarrelShooting",
-      "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator", "BoatParticles", "BoatStats", "Flamethrower",
-      "Firework", "FireworkExplosion", "Explotion", "IAmOkayWithParenting", "MortarShot", "Deathable",
-      "ParticleDisabler", "Billboard", "BoatLifebar", "ChalliceBillboard"};
+      "NumPlayersMenu", "NetworkMenu", "Options", "Controls", "CreditsMenu", "Resolution", "LevelSelection",
+      "AudioOptions", "PauseMenu", "BarrelShooting", "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator",
+      "BoatParticles", "BoatStats", "Flamethrower", "Firework", "FireworkExplosion", "Explotion",
+      "IAmOkayWithParenting", "MortarShot", "Deathable", "ParticleDisabler", "Billboard", "BoatLifebar",
+      "ChalliceBillboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);

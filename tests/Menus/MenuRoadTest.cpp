@@ -27,18 +27,6 @@
 namespace {
 const char* const kFirstLevel = "Level_OpenSeaLevel.json";
 
-// Checks made inside the game's process; the first failure ends it with status 1 and says why.
-void Require(bool condition, const std::string& what) {
-  if (condition) return;
-  std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-  std::fflush(stderr);
-  std::_Exit(1);
-}
-
-void RequireState(MenuScript& script, const std::string& sceneName) {
-  Require(script.WaitFor(sceneName), "expected to enter \"" + sceneName + "\", still in \"" + MenuScript::State() + "\"");
-}
-
 // The scenes entered, in order, from the level log lines.
 std::vector<std::string> EnteredScenes(const LogCapture& log) {
   std::vector<std::string> scenes;

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,18 @@
 #include "Core/Level.h"
 #include "support/ScriptedPads.h"
 #include "support/FrameCapture.h"
+
+// A check inside the game's process: the first failure ends it with status 1 and says why.
+inline void Require(bool condition, const std::string& what) {
+  if (condition) return;
+  std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+class MenuScript;
+// Runs frames until sceneName is the running state, or fails.
+void RequireState(MenuScript& script, const std::string& sceneName);
 
 class MenuScript {
  public:
@@ -92,14 +105,16 @@ class MenuScript {
     return State() == sceneName;
   }
 
-  // Draws the current frame again and writes it as a PNG under $NAVAL_SCREENSHOT_DIR, when that is set.
-  static void Screenshot(const std::string& name) {
+  // Draws the current frame again and writes it as a PNG under $NAVAL_SCREENSHOT_DIR, when that is set;
+  // drawnFirst (when given) draws before the frame, as what the game draws during its update.
+  static void Screenshot(const std::string& name, const std::function<void()>& drawnFirst = {}) {
     const char* folder = std::getenv("NAVAL_SCREENSHOT_DIR");
     if (!folder || !*folder) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 1920, 1080);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (drawnFirst) drawnFirst();
     Engine::RenderFrame();
     FrameCapture capture(1920, 1080);
     capture.ReadWindow();
@@ -112,3 +127,7 @@ class MenuScript {
  private:
   InputManager m_input;
 };
+
+inline void RequireState(MenuScript& script, const std::string& sceneName) {
+  Require(script.WaitFor(sceneName), "expected to enter \"" + sceneName + "\", still in \"" + MenuScript::State() + "\"");
+}

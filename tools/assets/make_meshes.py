@@ -1200,6 +1200,8 @@ def build_all():
     models.append(button_model('menu_splash', 'splash.png', 80.0, 45.0))
     models.append(button_model('menu_credits_board', 'credits.png', 60.0, 45.0))
     models.append(button_model('menu_bar', 'menu_bar.png', 37.0, 4.0))
+    # The audio menu's bar frame, drawn ten times this size so that its highlight grows it by a tenth.
+    models.append(button_model('menu_bar_frame', 'menu_bar.png', 3.7, 0.4))
     fill = box_between((0, -0.3, -1.5), (1, 0.3, 1.5), uv_fit=True)
     models.append(simple('menu_bar_fill', 'fill', 'white.png', fill))
     for colour in ('red', 'blue', 'yellow', 'green'):

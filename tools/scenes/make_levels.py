@@ -207,10 +207,10 @@ FLOATER_LOW, FLOATER_HIGH = -8.0, -1.0
 
 
 def networking(ship_archetype):
-    """The ship as another machine steers it: the remote ship mirror in place of the steering."""
+    """The ship as another machine steers it: the remote ship mirror in place of the steering, and no pause."""
     mirrored = dict(ship_archetype, Components=[
         {"Rtti Type": "BoatMovementNetworking"} if component["Rtti Type"] == "BoatMovement" else component
-        for component in ship_archetype["Components"]])
+        for component in ship_archetype["Components"] if component["Rtti Type"] != "PauseMenu"])
     return mirrored
 
 
@@ -255,6 +255,7 @@ def ship(name, hull, box, health, speeds, sailing_sound):
                                colour_end=(0.8, 0.9, 1.0, 0.0), size_begin=2.5, size_end=6.0, delta_size=0.5,
                                life_time=2.5, position_offset=(x_from, -1.5, 0), amount=300),
             ef.keyless("BoatParticles"),
+            ef.keyless("PauseMenu"),
         ],
         children=[cup],
         volumes=[

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the splash (Velquor.json) and every menu scene of the way into a match.
+"""Writes the splash (Velquor.json), every menu scene of the way into a match and the option menus.
 
 The one-view menus are placed in front of camera 0, which stands at (-300.122, 27.653, 198.838) looking along
 +x, so screen right is +z. Boards face that camera at rotation (90, -90, 0). The ship choice has one station
@@ -120,6 +120,50 @@ def level_selection_menu():
     return one_view_menu("LevelSelectionMenu", "LevelSelection", tiles)
 
 
+def options_menu():
+    return one_view_menu("OptionsMenu", "Options",
+                         column([("Audio", "menu_audio.obj"), ("Vsync", "VsyncOn.obj"),
+                                 ("Resolution", "menu_resolution.obj")], z=193, bottom=14, spacing=9))
+
+
+def resolution_menu():
+    return one_view_menu("ResolutionMenu", "Resolution",
+                         column([("1280x720", "menu_res_1280x720.obj"), ("1600x900", "menu_res_1600x900.obj"),
+                                 ("1920x1080", "menu_res_1920x1080.obj"), ("3840x2160", "menu_res_3840x2160.obj"),
+                                 ("Fullscreen", "FullscreenOff.obj")], z=193, bottom=8, spacing=8))
+
+
+# The audio menu stands twice as far from camera 0 as the other menus (its buttons twice the size), so that the
+# bars, whose fixed left ends are at z = 113.174, are in view.
+AUDIO_X = -170
+BAR_FULL = 37.0
+BAR_LEFT_END = 113.174
+SQUARE = (90.0, -90.0, 0.0)
+
+
+def volume_bar(frame_name, fill_name, label_mesh, height):
+    """A bar frame (the button), its fill in front, full and green, and its label to the right."""
+    frame_scale = 10.0  # the frame mesh is a tenth of the bar: its highlight grows it by a tenth
+    return [
+        game_object(frame_name, "menu_bar_frame.obj", (AUDIO_X, height, BAR_LEFT_END + BAR_FULL / 2), SQUARE,
+                    (frame_scale, 1, frame_scale)),
+        ef.game_object(fill_name, [
+            # The fill's x runs along -z: it reaches from its position back to the fixed left end.
+            ef.transform((AUDIO_X - 1, height, BAR_LEFT_END + BAR_FULL), (90.0, 90.0, 0.0), (BAR_FULL, 1, 1)),
+            ef.model("menu_bar_fill.obj", "uniform_color", colour=(0, 1, 0, 1))]),
+        game_object(frame_name + "Label", label_mesh, (AUDIO_X, height, 177), BOARD_ROT, (1.2, 1.2, 1.2)),
+    ]
+
+
+def audio_menu():
+    # Index 0 at the bottom: effects mute, effects bar, music mute, music bar.
+    objects = [game_object("MuteEffects", "MuteEffectsOff.obj", (AUDIO_X, 18, 236), BOARD_ROT, (1.6, 1.6, 1.6))]
+    objects += volume_bar("EffectsBar0", "EffectsBar1", "menu_effects_volume.obj", 32)
+    objects.append(game_object("MuteSound", "MuteMusicOff.obj", (AUDIO_X, 46, 236), BOARD_ROT, (1.6, 1.6, 1.6)))
+    objects += volume_bar("SoundBar0", "SoundBar1", "menu_music_volume.obj", 60)
+    return one_view_menu("AudioMenu", "AudioOptions", objects)
+
+
 # Where each split-screen camera looks (its z); player p is seen by camera p + 1.
 STATION_Z = [-350, 200, -900, 612]
 STATION_ROT = (90.0, 90.0, 0.0)
@@ -163,3 +207,6 @@ if __name__ == "__main__":
     write("ChooseNumPlayers.json", choose_num_players())
     write("PlayerTypeMenu.json", player_type_menu())
     write("LevelSelectionMenu.json", level_selection_menu())
+    write("OptionsMenu.json", options_menu())
+    write("ResolutionMenu.json", resolution_menu())
+    write("AudioMenu.json", audio_menu())
