@@ -87,7 +87,16 @@ TEST_F(ShippedFilesTest, EveryArchetypePlaysBackByteForByte) {
 }
 
 TEST_F(ShippedFilesTest, ShipArchetypesCarryTheMatchComponentsInOrderAndACupWithoutVolume) {
-  for (const char* ship : {"Galleon", "PhantomGalleon", "Frigate", "Trirreme", "Junk"}) {
+  // Each ship and the components of its type, after the ship state.
+  const struct {
+    const char* ship;
+    std::vector<std::string> types;
+  } ships[] = {{"Galleon", {"Galleon"}},
+               {"PhantomGalleon", {"PhantomGalleon"}},
+               {"Frigate", {"Frigate"}},
+               {"Trirreme", {"FastShip", "BarrelShooting"}},
+               {"Junk", {"Junk"}}};
+  for (const auto& [ship, types] : ships) {
     for (const std::string variant : {"", "Networking"}) {
       const std::string path = std::string("data/archetypes/") + ship + variant + ".json";
       SCOPED_TRACE(path);
@@ -96,9 +105,10 @@ TEST_F(ShippedFilesTest, ShipArchetypesCarryTheMatchComponentsInOrderAndACupWith
       std::vector<std::string> order;
       for (const IComp* component : object->components) order.push_back(GetCleanTypeName(typeid(*component)));
       const std::string steering = variant.empty() ? "BoatMovement" : "BoatMovementNetworking";
-      const std::vector<std::string> expected = {"Transform",  "RigidBody", "Model",          "CollisionListener",
-                                                 "SoundEmitter", steering,   "BoatStats",      "BoatLifebar",
-                                                 "ParticleSystem", "BoatParticles"};
+      std::vector<std::string> expected = {"Transform",  "RigidBody", "Model",          "CollisionListener",
+                                           "SoundEmitter", steering,   "BoatStats",      "BoatLifebar",
+                                           "ParticleSystem", "BoatParticles"};
+      expected.insert(expected.begin() + 7, types.begin(), types.end());
       EXPECT_EQ(order, expected);
       ASSERT_EQ(object->children.size(), 1u);
       EXPECT_EQ(object->children.front()->name, "Billboard");
