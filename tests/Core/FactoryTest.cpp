@@ -119,7 +119,8 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
       "Galleon", "FastShip", "Frigate", "PhantomGalleon", "Junk", "BezierCurveComp", "RenderPlane",
       "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Chalice", "LevelLimits", "ParticleSystem",
-      "FogSystem", "Bullet", "BarrelShooting", "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator",
+      "FogSystem", "Bullet", "HUDOwner", "MatchIntro", "MatchOutro", "BarrelShooting", "ExplodingBarrel",
+      "FollowAnObject", "ArrowInterpolator",
       "BoatParticles", "BoatStats", "Flamethrower", "Firework", "FireworkExplosion", "Explotion",
       "IAmOkayWithParenting", "MortarShot", "Deathable", "ParticleDisabler", "Billboard", "BoatLifebar",
       "ChalliceBillboard"};
