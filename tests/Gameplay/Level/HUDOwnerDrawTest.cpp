@@ -56,6 +56,16 @@ TEST_F(HUDOwnerDrawTest, AnotherMachinesShipBeforeTheLocalOneHidesNothingAndTheB
   window.SetupViewports(2);
   MakeDisplay("Player0", false);  // listed first, with no record on this machine
   HUDOwner* local = MakeDisplay("Player1", true);
+  // Only the bars, whose meshes have no textures: the textures the resource manager holds may belong to
+  // another test's context. A typeless ship has no skill icons to begin with.
+  for (auto element = local->m_elements.begin(); element != local->m_elements.end();) {
+    if (element->first == "lifeBarMax" || element->first == "lifeBarCurrent") {
+      ++element;
+      continue;
+    }
+    Factory::GetInstance().Destroy(element->second);
+    element = local->m_elements.erase(element);
+  }
   local->Update();
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -65,7 +75,10 @@ TEST_F(HUDOwnerDrawTest, AnotherMachinesShipBeforeTheLocalOneHidesNothingAndTheB
   glClearDepth(0.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glClearDepth(1.0);
+  while (glGetError() != GL_NO_ERROR) {
+  }
   HUDOwner::DrawAll();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   FrameCapture capture(1920, 1080);
   capture.ReadWindow();
 
