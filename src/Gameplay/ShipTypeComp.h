@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include "Composition/LogicComp.h"
 #include "Core/GamepadLayout.h"
 #include "Core/Key.h"
@@ -11,6 +13,16 @@ class Space;
 class SphericalCamera;
 class Transform;
 struct PlayerInfo;
+
+// The limits of a lobbed shot's aim (elevation in radians, and power) and how fast the aim input moves them.
+struct LobAim {
+  float lowestAngle;
+  float steepestAngle;
+  float angleRate;
+  float powerLow;
+  float powerHigh;
+  float powerRate;
+};
 
 // What every ship type shares: the player behind the ship (its record, pad, keys and follow camera), the
 // ship's first emitter, the type's chalice parked below the sea, the sail and tilt sounds, and the stop when
@@ -47,6 +59,16 @@ class ShipTypeComp : public LogicComp {
   KeyState Control(PadButton button, Key key) const;
   // Whether the ship is afloat (a ship without a BoatStats always is).
   bool Afloat() const;
+  // The share of the ship's horizontal velocity its shots inherit.
+  glm::vec3 Drift(float share) const;
+  // The preview ribbon between edgeA and edgeB in the player's view, when the ship has a player and a viewport.
+  void Preview(const glm::vec3& edgeA, const glm::vec3& edgeB, const glm::vec3& launch) const;
+  // How the player changes an aim's elevation and power this frame, -1 to 1: the right stick's y turned over
+  // (outside its dead zone), else Up or Down for the keyboard ship.
+  float AimAdjustInput() const;
+  // Moves angle and power by this frame's aim input within aim's limits; the launch velocity along the
+  // camera's view (the ship's heading without camera) at that elevation and power.
+  glm::vec3 AdjustLob(float& angle, float& power, const LobAim& aim) const;
 
   // Parks the type's chalice (name, id) below the sea in the ship's Space unless that Space already holds
   // it; nothing inside the level editor.
