@@ -119,11 +119,11 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
       "Galleon", "FastShip", "Frigate", "PhantomGalleon", "Junk", "BezierCurveComp", "RenderPlane",
       "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Chalice", "LevelLimits", "ParticleSystem",
-      "FogSystem", "Bullet", "HUDOwner", "MatchIntro", "MatchOutro", "BarrelShooting", "ExplodingBarrel",
-      "FollowAnObject", "ArrowInterpolator",
-      "BoatParticles", "BoatStats", "Flamethrower", "Firework", "FireworkExplosion", "Explotion",
-      "IAmOkayWithParenting", "MortarShot", "Deathable", "ParticleDisabler", "Billboard", "BoatLifebar",
-      "ChalliceBillboard"};
+      "FogSystem", "MenuEffect", "Bullet", "HUDOwner", "MatchIntro", "MatchOutro", "MainMenu", "ConfirmationMenu",
+      "ClientMenu", "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu", "Controls", "CreditsMenu", "LevelSelection",
+      "BarrelShooting", "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator", "BoatParticles", "BoatStats",
+      "Flamethrower", "Firework", "FireworkExplosion", "Explotion", "IAmOkayWithParenting", "MortarShot", "Deathable",
+      "ParticleDisabler", "Billboard", "BoatLifebar", "ChalliceBillboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);
