@@ -133,7 +133,7 @@ HUDOwner::ChaliceIcon HUDOwner::ClassifyChaliceIcon(int index, int held, std::in
   if (index < 0) return ChaliceIcon::Untouched;
   if (index < held) {
     // The last min(D + 1, C) held chalices go at the next sinking.
-    const std::int64_t dropped = std::min<std::int64_t>(std::max<std::int64_t>(deaths, 0) + 1, held);
+    const std::int64_t dropped = deaths >= held ? held : std::max<std::int64_t>(deaths, 0) + 1;
     return index >= held - dropped ? ChaliceIcon::Pulsing : ChaliceIcon::Still;
   }
   return index < threshold ? ChaliceIcon::Empty : ChaliceIcon::Untouched;
