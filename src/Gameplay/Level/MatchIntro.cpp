@@ -9,7 +9,6 @@
 
 #include "Composition/GameObject.h"
 #include "Composition/Scene.h"
-#include "Composition/Space.h"
 #include "Composition/Transform.h"
 #include "Core/FrameTimer.h"
 #include "Core/InputManager.h"
@@ -32,11 +31,6 @@ constexpr float kCircleRadius = 56.381557f;
 constexpr float kCircleHeight = 30.521208f;
 constexpr float kFollowDistance = 60.0f;
 
-GameObject* FindInScene(const std::string& objectName) {
-  for (Space* space : Scene::GetInstance().spaces)
-    if (GameObject* found = space ? space->FindObjectByName(objectName) : nullptr) return found;
-  return nullptr;
-}
 
 float AspectOf(const std::string& viewportName) {
   const auto& viewports = Window::GetInstance().GetViewports();
@@ -60,8 +54,8 @@ void MatchIntro::Initialize() {
   }
   m_movement->m_hasControl = false;
   m_path = curve->controlPoints;
-  GameObject* chalice = FindInScene(kMiddleChalice);
-  if (!chalice) chalice = FindInScene(kFallbackChalice);
+  GameObject* chalice = Scene::GetInstance().FindObjectByName(kMiddleChalice);
+  if (!chalice) chalice = Scene::GetInstance().FindObjectByName(kFallbackChalice);
   const Transform* chaliceTransform = chalice ? chalice->GetComponent<Transform>() : nullptr;
   if (chaliceTransform)
     m_chalicePosition = chaliceTransform->position;

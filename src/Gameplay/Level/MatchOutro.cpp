@@ -9,7 +9,6 @@
 
 #include "Composition/GameObject.h"
 #include "Composition/Scene.h"
-#include "Composition/Space.h"
 #include "Composition/Transform.h"
 #include "Core/FrameTimer.h"
 #include "Core/InputManager.h"
@@ -28,11 +27,6 @@ constexpr float kLookHeight = 10.0f;
 
 bool Held(KeyState state) { return state == KeyState::Held; }
 
-GameObject* FindInScene(const std::string& objectName) {
-  for (Space* space : Scene::GetInstance().spaces)
-    if (GameObject* found = space ? space->FindObjectByName(objectName) : nullptr) return found;
-  return nullptr;
-}
 }  // namespace
 
 void MatchOutro::Initialize() {
@@ -83,7 +77,7 @@ void MatchOutro::Update() {
 void MatchOutro::StopShips() {
   // By the records' names: the players need not be numbered without gaps.
   for (const auto& [playerName, record] : GameManager::GetInstance().m_players) {
-    GameObject* ship = FindInScene(playerName);
+    GameObject* ship = Scene::GetInstance().FindObjectByName(playerName);
     if (!ship) continue;
     if (BoatMovement* movement = ship->GetComponent<BoatMovement>()) {
       movement->m_gear = 0;
@@ -189,7 +183,7 @@ void MatchOutro::UpdateNetwork() {
     OrbitWinnerCamera(*camera);
     return;
   }
-  GameObject* winner = FindInScene(match.m_winnerName);
+  GameObject* winner = Scene::GetInstance().FindObjectByName(match.m_winnerName);
   const Transform* winnerTransform = winner ? winner->GetComponent<Transform>() : nullptr;
   if (!winnerTransform) return;
   const glm::vec3 centre = winnerTransform->position;
