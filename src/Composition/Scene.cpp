@@ -38,6 +38,12 @@ Space* Scene::FindSpace(const std::string& spaceName) const {
   return nullptr;
 }
 
+GameObject* Scene::FindObjectByName(const std::string& objectName) const {
+  for (Space* space : spaces)
+    if (GameObject* found = space ? space->FindObjectByName(objectName) : nullptr) return found;
+  return nullptr;
+}
+
 void Scene::DestroySpaces() {
   while (!spaces.empty()) {
     Space* space = spaces.front();

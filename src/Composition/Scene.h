@@ -8,6 +8,7 @@
 #include "Composition/INameable.h"
 #include "Composition/ISerializable.h"
 
+class GameObject;
 class Space;
 
 // The single scene: its Spaces in file order and the resources to preload per resource type.
@@ -25,6 +26,8 @@ class Scene : public INameable, public ISerializable {
   void Initialize();
   // The first Space with exactly this name, null when none.
   Space* FindSpace(const std::string& spaceName) const;
+  // The first object with exactly this name, searching the Spaces in order; null when none.
+  GameObject* FindObjectByName(const std::string& objectName) const;
   // Destroys every Space through the Factory; the name and preload list stay.
   void DestroySpaces();
 

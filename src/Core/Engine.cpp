@@ -23,6 +23,7 @@
 #include "Editor/Editor.h"
 #include "Editor/ImGuiLayer.h"
 #include "Gameplay/GameManager.h"
+#include "Gameplay/Level/HUDOwner.h"
 #include "Gameplay/MatchRecords.h"
 #include "Graphics/DebugDraw.h"
 #include "Graphics/EffectsManager.h"
@@ -126,7 +127,11 @@ void Engine::EnterMainMenu() {
   states.Update();
 }
 
-void Engine::RenderFrame() { Window::GetInstance().Render(DescribeFrame()); }
+void Engine::RenderFrame() {
+  Window::GetInstance().Render(DescribeFrame());
+  // The head-up displays go over the finished views, so that nothing the scene draws can cover them.
+  if (!GameStateManager::GetInstance().CurrentIs<EditorLevel>()) HUDOwner::DrawAll();
+}
 
 void Engine::RunFrame() {
   FrameTimer::GetInstance().Tick();

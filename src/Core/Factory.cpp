@@ -27,6 +27,9 @@
 #include "Gameplay/Galleon.h"
 #include "Gameplay/IAmOkayWithParenting.h"
 #include "Gameplay/Junk.h"
+#include "Gameplay/Level/HUDOwner.h"
+#include "Gameplay/Level/MatchIntro.h"
+#include "Gameplay/Level/MatchOutro.h"
 #include "Gameplay/LevelLimits.h"
 #include "Gameplay/MortarShot.h"
 #include "Gameplay/ParticleDisabler.h"
@@ -87,6 +90,9 @@ void Factory::RegisterTypes() {
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
   Register<MenuEffect>("MenuEffect");               AddComponentName<MenuEffect>();
   Register<Bullet>("Bullet");  // made by the weapons, not offered in the editor
+  Register<HUDOwner>("HUDOwner");                   AddComponentName<HUDOwner>();
+  Register<MatchIntro>("MatchIntro");               AddComponentName<MatchIntro>();
+  Register<MatchOutro>("MatchOutro");               AddComponentName<MatchOutro>();
   Register<MainMenu>("MainMenu");                   AddComponentName<MainMenu>();
   Register<ConfirmationMenu>("ConfirmationMenu");   AddComponentName<ConfirmationMenu>();
   Register<ClientMenu>("ClientMenu");               AddComponentName<ClientMenu>();

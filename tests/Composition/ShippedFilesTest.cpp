@@ -9,6 +9,7 @@
 #include "Composition/IComp.h"
 #include "Core/TypeName.h"
 #include "Composition/Scene.h"
+#include "Math/BezierCurveComp.h"
 #include "Resources/ResourceMgr.h"
 #include "support/GlContext.h"
 #include "support/ObjectModelFixture.h"
@@ -105,13 +106,18 @@ TEST_F(ShippedFilesTest, ShipArchetypesCarryTheMatchComponentsInOrderAndACupWith
       std::vector<std::string> order;
       for (const IComp* component : object->components) order.push_back(GetCleanTypeName(typeid(*component)));
       const std::string steering = variant.empty() ? "BoatMovement" : "BoatMovementNetworking";
-      std::vector<std::string> expected = {"Transform",  "RigidBody", "Model",          "CollisionListener",
-                                           "SoundEmitter", steering,   "BoatStats",      "BoatLifebar",
-                                           "ParticleSystem", "BoatParticles"};
+      std::vector<std::string> expected = {"Transform",    "RigidBody",  "Model",           "CollisionListener",
+                                           "SoundEmitter", steering,     "BoatStats",       "HUDOwner",
+                                           "MatchIntro",   "BezierCurveComp", "BoatLifebar", "ParticleSystem",
+                                           "BoatParticles"};
       expected.insert(expected.begin() + 7, types.begin(), types.end());
       // Only a ship steered on this machine can be paused.
       if (variant.empty()) expected.push_back("PauseMenu");
       EXPECT_EQ(order, expected);
+      // The intro needs a path to fly.
+      const BezierCurveComp* curve = object->GetComponent<BezierCurveComp>();
+      ASSERT_NE(curve, nullptr);
+      EXPECT_GE(curve->controlPoints.size(), 2u);
       ASSERT_EQ(object->children.size(), 1u);
       EXPECT_EQ(object->children.front()->name, "Billboard");
       EXPECT_TRUE(object->children.front()->boundingVolumes.empty());

@@ -119,12 +119,12 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
       "Galleon", "FastShip", "Frigate", "PhantomGalleon", "Junk", "BezierCurveComp", "RenderPlane",
       "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Chalice", "LevelLimits", "ParticleSystem",
-      "FogSystem", "MenuEffect", "Bullet", "MainMenu", "ConfirmationMenu", "ClientMenu", "PlayersTypeMenu",
-      "NumPlayersMenu", "NetworkMenu", "Options", "Controls", "CreditsMenu", "Resolution", "LevelSelection",
-      "AudioOptions", "PauseMenu", "BarrelShooting", "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator",
-      "BoatParticles", "BoatStats", "Flamethrower", "Firework", "FireworkExplosion", "Explotion",
-      "IAmOkayWithParenting", "MortarShot", "Deathable", "ParticleDisabler", "Billboard", "BoatLifebar",
-      "ChalliceBillboard"};
+      "FogSystem", "MenuEffect", "Bullet", "HUDOwner", "MatchIntro", "MatchOutro", "MainMenu", "ConfirmationMenu",
+      "ClientMenu", "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu", "Options", "Controls", "CreditsMenu",
+      "Resolution", "LevelSelection", "AudioOptions", "PauseMenu", "BarrelShooting", "ExplodingBarrel",
+      "FollowAnObject", "ArrowInterpolator", "BoatParticles", "BoatStats", "Flamethrower", "Firework",
+      "FireworkExplosion", "Explotion", "IAmOkayWithParenting", "MortarShot", "Deathable", "ParticleDisabler",
+      "Billboard", "BoatLifebar", "ChalliceBillboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);

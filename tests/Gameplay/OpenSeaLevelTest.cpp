@@ -24,6 +24,7 @@
 #include "Physics/RigidBody/RigidBody.h"
 #include "Resources/ResourceMgr.h"
 #include "support/GlContext.h"
+#include "support/IntroSkip.h"
 #include "support/SceneFolderFixture.h"
 #include "support/SceneKeySections.h"
 
@@ -127,6 +128,7 @@ TEST_F(OpenSeaLevelTest, EveryShipFloatsAtTheWaterlineAndEveryArenaChaliceHangsA
 
 TEST_F(OpenSeaLevelTest, ATrirremeSailingIntoTheNorthEdgeWithoutChalicesIsSentBack) {
   Enter({"Trirreme", "Galleon"});
+  SkipMatchIntros();
   GameObject* ship = LevelSpace().FindObjectByName("Player0");
   Transform& transform = *ship->GetComponent<Transform>();
   // Close to the north edge, heading straight at it at full speed.

@@ -101,8 +101,8 @@ def open_sea_level():
         prop("RocksA", "rock_small.obj", (150, 0, -200), 10, 2.0),
         prop("RocksB", "rock_small.obj", (-150, 0, 200), 100, 2.0),
     ]
-    # The winner sequence's holder; its component comes with the match outro.
-    outro = ef.game_object("MatchOutro", [ef.transform()])
+    # The winner sequence.
+    outro = ef.game_object("MatchOutro", [ef.transform(), ef.keyless("MatchOutro")])
     layout = {
         "positions": [(-700, 0, 420), (700, 0, 420), (-700, 0, -420), (700, 0, -420)],
         "rotations": [(0, 0, 0), (0, 180, 0), (0, 0, 0), (0, 180, 0)],
@@ -200,6 +200,22 @@ SHIP_TYPES = {
                  {"Rtti Type": "BarrelShooting", "Cooldown Time": 4.0, "Shoot force": 1e11}],
     "Junk": [{"Rtti Type": "Junk", "FireworkDmg": 117.0, "flameRangeDamage": 85.0, "FireworkExplosion": 117.0}],
 }
+# The intro's flight, authored for a ship west and north of the middle chalice: from high over the far side of
+# the arena round to behind the ship; the last point is replaced by the follow camera's place at run time.
+INTRO_PATH = [(600, 320, -500), (200, 260, 700), (-500, 160, 900), (-1100, 90, 500), (-760, 30, 420)]
+
+
+def intro_path():
+    return {
+        "Rtti Type": "BezierCurveComp",
+        "controlpoints": [{"pos": ef.vec3(point)} for point in INTRO_PATH],
+        "paused": False,
+        "active": False,
+        "loop": False,
+        "precision": 100,
+    }
+
+
 WATER_TOP = -3.0
 WATER_DENSITY = 997.0
 FLOATER_HALF = 6.0
@@ -249,6 +265,9 @@ def ship(name, hull, box, health, speeds, sailing_sound):
             },
             {"Rtti Type": "BoatStats", "health": health},
         ] + SHIP_TYPES[name] + [
+            ef.keyless("HUDOwner"),
+            ef.keyless("MatchIntro"),
+            intro_path(),
             ef.keyless("BoatLifebar"),
             ef.particle_system(offset_high=(1.5, 0, 4), offset_low=(-1.5, 0, -4), velocity=(0, 1.5, 0),
                                delta_velocity=(2, 0.5, 2), colour_begin=(0.95, 0.97, 1.0, 0.9),
