@@ -1,5 +1,6 @@
 // Time of one collision pass against the number of bodies, beside Bullet's DBVT broad phase with its narrow phase
-// on the same shapes; prints the ratio ours / Bullet per size.
+// on the same shapes; prints the ratio ours / Bullet per size. A match-like scene (argument -1) is timed too: four
+// ships, the 44 balls of four broadsides in flight between them, four mortar blasts and the sea.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "Composition/GameObject.h"
 #include "Composition/Transform.h"
@@ -64,6 +67,36 @@ std::vector<BodySpec> MakeScene(int count) {
                      glm::vec3(unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f) * 4.0f});
   }
   return scene;
+}
+
+// Four ships (hull boxes turned to their headings) in a square of 300, each having fired a broadside whose eleven
+// balls fly in two rows toward the next ship, four mortar blasts (spheres of 35 centred 20 below the water, which
+// never move) each reaching a ship, all over the sea.
+std::vector<BodySpec> MakeMatchScene() {
+  std::vector<BodySpec> scene;
+  const glm::vec3 ships[] = {{-150, 0, -150}, {150, 0, -150}, {150, 0, 150}, {-150, 0, 150}};
+  const float along[] = {12, 6, 2, -2, -6, -12, 12, 6, 2, -2, -12};
+  for (int ship = 0; ship < 4; ++ship) {
+    const glm::vec3 from = ships[ship];
+    const glm::vec3 to = ships[(ship + 1) % 4];
+    const glm::vec3 heading = glm::normalize(glm::vec3(-(to - from).z, 0.0f, (to - from).x));
+    const float yaw = glm::degrees(std::atan2(-heading.z, heading.x));
+    scene.push_back({Kind::OrientedBox, from + glm::vec3(0, 1.5f, 0), {16, 4.5f, 7}, yaw, true, SOLID, {}});
+    // Half-way across, still well above the sea.
+    const glm::vec3 middle = from + 0.5f * (to - from);
+    for (int ball = 0; ball < 11; ++ball) {
+      const glm::vec3 at = middle + along[ball] * heading + glm::vec3(0, ball < 6 ? 12.0f : 16.0f, 0);
+      scene.push_back({Kind::Box, at, glm::vec3(0.5f), 0.0f, true, GHOST, glm::normalize(to - from) * 30.0f});
+    }
+    // The blast of a mortar ball that landed beside the next ship reaches its hull.
+    scene.push_back({Kind::Sphere, to + glm::vec3(20, -20, 0), glm::vec3(35.0f), 0.0f, false, GHOST, {}});
+  }
+  return scene;
+}
+
+// The scene of a benchmark argument: a match for -1, else the mixed scene of that many bodies.
+std::vector<BodySpec> SceneFor(long argument) {
+  return argument < 0 ? MakeMatchScene() : MakeScene(static_cast<int>(argument));
 }
 
 std::vector<glm::vec3> CubeVertices() {
@@ -196,7 +229,7 @@ void BM_CollisionSystemPass(benchmark::State& state) {
   collisions.ClearLists();
   AABB water(kWaterMin, kWaterMax);
   collisions.AddStaticShape(&water, WATER);
-  const std::vector<GameObject*> objects = BuildOurs(MakeScene(static_cast<int>(state.range(0))));
+  const std::vector<GameObject*> objects = BuildOurs(SceneFor(state.range(0)));
   const double perPass = TimePasses(state, [&] { collisions.Update(); });
   state.counters["contacts"] = static_cast<double>(collisions.m_currentContacts.size());
   state.counters["shapeContacts"] = static_cast<double>(collisions.m_currentShapeContacts.size());
@@ -207,7 +240,7 @@ void BM_CollisionSystemPass(benchmark::State& state) {
 
 void BM_BulletDbvtPass(benchmark::State& state) {
   BulletScene bullet;
-  BuildBullet(MakeScene(static_cast<int>(state.range(0))), bullet);
+  BuildBullet(SceneFor(state.range(0)), bullet);
   const double perPass = TimePasses(state, [&] { bullet.world.performDiscreteCollisionDetection(); });
   int touching = 0;
   for (int i = 0; i < bullet.dispatcher.getNumManifolds(); ++i)
@@ -221,7 +254,7 @@ void BM_BulletDbvtPass(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   Factory::GetInstance().RegisterTypes();
-  for (long count : {50L, 250L, 1000L, 2000L}) {
+  for (long count : {-1L, 50L, 250L, 1000L, 2000L}) {
     benchmark::RegisterBenchmark("BM_CollisionSystemPass", BM_CollisionSystemPass)->Arg(count)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_BulletDbvtPass", BM_BulletDbvtPass)->Arg(count)->Unit(benchmark::kMicrosecond);
   }
@@ -234,7 +267,8 @@ int main(int argc, char** argv) {
   for (const auto& [count, ours] : OurTimes()) {
     const auto bullet = BulletTimes().find(count);
     if (bullet == BulletTimes().end()) continue;
-    std::printf("%8ld %14.1f %14.1f %12.2f\n", count, ours * 1e6, bullet->second * 1e6, ours / bullet->second);
+    const std::string label = count < 0 ? "match" : std::to_string(count);
+    std::printf("%8s %14.1f %14.1f %12.2f\n", label.c_str(), ours * 1e6, bullet->second * 1e6, ours / bullet->second);
   }
   return 0;
 }

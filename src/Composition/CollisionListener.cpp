@@ -47,6 +47,13 @@ CollisionListener::~CollisionListener() {
   bus.Unsubscribe(this, kEnded);
 }
 
+bool CollisionListener::RemoveFrom(GameObject& object) {
+  CollisionListener* listener = object.GetComponent<CollisionListener>();
+  if (!listener) return false;
+  object.RemoveComponent(listener);
+  return true;
+}
+
 void CollisionListener::OnEvent(const Event& event) {
   const auto handler = m_handlers.find(std::type_index(typeid(event)));
   if (handler != m_handlers.end()) handler->second->Call(event);

@@ -31,6 +31,10 @@ struct CollisionListener : Listener, LogicComp {
   void FromJson(nlohmann::json&) override {}
   void ToJson(nlohmann::json&) override {}
 
+  // Removes and destroys object's listener, which unsubscribes itself, so its object hears no further
+  // contact (not even later ones of the publication under way); false when the object has none.
+  static bool RemoveFrom(GameObject& object);
+
  private:
   std::map<std::type_index, std::unique_ptr<HandlerFunction>> m_handlers;
 };

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "Editor/Editor.h"
 #include "Editor/ImGuiLayer.h"
 #include "Gameplay/GameManager.h"
+#include "Gameplay/MatchRecords.h"
 #include "Graphics/DebugDraw.h"
 #include "Graphics/EffectsManager.h"
 #include "Graphics/EnvironmentPasses.h"
@@ -60,6 +62,8 @@ FrameViews DescribeFrame() {
   frame.menuCameras.assign(match.m_cameras.begin(), match.m_cameras.end());
   frame.intro = match.m_introPlaying;
   frame.winnerName = match.m_winnerName;
+  frame.torpedoFired = Renderer::GetInstance().torpedoFired;
+  frame.localPlayerIndex = static_cast<unsigned int>(std::max(0, MatchRecords::LocalPlayerIndex()));
   return frame;
 }
 }  // namespace

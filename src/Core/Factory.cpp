@@ -7,17 +7,31 @@
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
 #include "Gameplay/ArrowInterpolator.h"
+#include "Gameplay/BarrelShooting.h"
 #include "Gameplay/BoatLifebar.h"
 #include "Gameplay/BoatMovement.h"
 #include "Gameplay/BoatParticles.h"
 #include "Gameplay/BoatStats.h"
+#include "Gameplay/Bullet.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/ChalliceBillboard.h"
 #include "Gameplay/Deathable.h"
+#include "Gameplay/ExplodingBarrel.h"
+#include "Gameplay/Explotion.h"
+#include "Gameplay/FastShip.h"
+#include "Gameplay/Firework.h"
+#include "Gameplay/FireworkExplosion.h"
+#include "Gameplay/Flamethrower.h"
 #include "Gameplay/FollowAnObject.h"
+#include "Gameplay/Frigate.h"
+#include "Gameplay/Galleon.h"
 #include "Gameplay/IAmOkayWithParenting.h"
+#include "Gameplay/Junk.h"
 #include "Gameplay/LevelLimits.h"
+#include "Gameplay/MortarShot.h"
 #include "Gameplay/ParticleDisabler.h"
+#include "Gameplay/PhantomGalleon.h"
+#include "Gameplay/TorpedoMovement.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
 #include "Graphics/ParticleSystem.h"
@@ -43,19 +57,33 @@ void Factory::RegisterTypes() {
   Register<SoundEmitter>("SoundEmitter");           AddComponentName<SoundEmitter>();
   Register<Reverberator>("Reverberator");           AddComponentName<Reverberator>();
   Register<CollisionListener>("CollisionListener"); AddComponentName<CollisionListener>();
+  Register<Galleon>("Galleon");                     AddComponentName<Galleon>();
+  Register<FastShip>("FastShip");                   AddComponentName<FastShip>();
+  Register<Frigate>("Frigate");                     AddComponentName<Frigate>();
+  Register<PhantomGalleon>("PhantomGalleon");       AddComponentName<PhantomGalleon>();
+  Register<Junk>("Junk");                           AddComponentName<Junk>();
   Register<BezierCurveComp>("BezierCurveComp");     AddComponentName<BezierCurveComp>();
   Register<RenderPlane>("RenderPlane");             AddComponentName<RenderPlane>();
   Register<BoatMovementNetworking>("BoatMovementNetworking"); AddComponentName<BoatMovementNetworking>();
   Register<BoatMovement>("BoatMovement");           AddComponentName<BoatMovement>();
+  Register<TorpedoMovement>("TorpedoMovement");     AddComponentName<TorpedoMovement>();
   Register<Chalice>("Chalice");                     AddComponentName<Chalice>();
   Register<LevelLimits>("LevelLimits");             AddComponentName<LevelLimits>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
+  Register<Bullet>("Bullet");  // made by the weapons, not offered in the editor
+  Register<BarrelShooting>("BarrelShooting");       AddComponentName<BarrelShooting>();
+  Register<ExplodingBarrel>("ExplodingBarrel");     AddComponentName<ExplodingBarrel>();
   Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();
   Register<ArrowInterpolator>("ArrowInterpolator"); AddComponentName<ArrowInterpolator>();
   Register<BoatParticles>("BoatParticles");         AddComponentName<BoatParticles>();
   Register<BoatStats>("BoatStats");                 AddComponentName<BoatStats>();
+  Register<Flamethrower>("Flamethrower");           AddComponentName<Flamethrower>();
+  Register<Firework>("Firework");                   AddComponentName<Firework>();
+  Register<FireworkExplosion>("FireworkExplosion"); AddComponentName<FireworkExplosion>();
+  Register<Explotion>("Explotion");                 AddComponentName<Explotion>();
   Register<IAmOkayWithParenting>("IAmOkayWithParenting"); AddComponentName<IAmOkayWithParenting>();
+  Register<MortarShot>("MortarShot");               AddComponentName<MortarShot>();
   Register<Deathable>("Deathable");                 AddComponentName<Deathable>();
   Register<ParticleDisabler>("ParticleDisabler");   AddComponentName<ParticleDisabler>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();

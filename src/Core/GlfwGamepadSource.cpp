@@ -32,12 +32,16 @@ void ReadRawJoystick(int joystick, GamepadReading& reading) {
 bool GlfwGamepadSource::Read(int pad, GamepadReading& reading) {
   if (pad < 0 || pad >= kPadCount) return false;
   const int joystick = GLFW_JOYSTICK_1 + pad;
-  if (glfwJoystickPresent(joystick) != GLFW_TRUE) return false;
+  if (glfwJoystickPresent(joystick) != GLFW_TRUE) {
+    m_triggers.Forget(pad);
+    return false;
+  }
   GLFWgamepadstate state;
   if (glfwJoystickIsGamepad(joystick) == GLFW_TRUE && glfwGetGamepadState(joystick, &state) == GLFW_TRUE)
     FromGamepadState(state, reading);
   else
     ReadRawJoystick(joystick, reading);
+  m_triggers.Apply(pad, reading.axes);
   return true;
 }
 

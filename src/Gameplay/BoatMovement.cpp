@@ -402,6 +402,14 @@ void BoatMovement::OnLevelLimitHit() {
   StartCameraDistanceChange(owner ? GameManager::GetInstance().FindPlayer(owner->name) : nullptr);
 }
 
+void BoatMovement::StopOnContact() {
+  m_gear = 0;
+  m_speed = 0.0f;
+  m_speedUp = m_speedDown = m_speedDownReverse = m_speedUpAgain = m_speedUpReverse = m_speedDownAgain = false;
+  m_upRequested = m_downRequested = false;
+  m_knockedBack = true;
+}
+
 void BoatMovement::Edit() {
   ImGui::Text("Speeds:");
   const char* const speedLabels[] = {"Slow##1", "Medium##1", "Fast##1"};

@@ -51,6 +51,8 @@ class BoatMovement : public LogicComp {
   void SetAtLevelLimit(bool free);
   // The arena limit drives the ship: top gear, a raise requested, the camera distance of top gear.
   void OnLevelLimitHit();
+  // The stop of a ship that rams another: gear and speed 0, no speed change or request, knocked back.
+  void StopOnContact();
 
   // Reads "Velocities", "Steer velocities", "Tilt angles", "Tilt times" (up to four entries each),
   // "Vel One State Change Time" and the four key choices; a key choice outside 0 to 11 is reported with the

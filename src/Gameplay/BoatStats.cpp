@@ -34,8 +34,6 @@ constexpr float kSmallestMass = 1.1920929e-7f;
 constexpr int kMostCupsShown = 6;
 const char* const kDamagedSound = "data/sfx/Damaged.mp3";
 
-// 1 / mass, or 1 / 0.01 for a mass too small to divide by.
-float InverseOf(float mass) { return mass < kSmallestMass ? 1.0f / 0.01f : 1.0f / mass; }
 
 SphericalCamera* FollowCameraOf(const PlayerInfo* record) {
   return record ? dynamic_cast<SphericalCamera*>(record->m_followCamera.get()) : nullptr;
@@ -55,6 +53,8 @@ void BoatStats::Initialize() {
   }
   m_mass = body->m_invMass > 0.0f ? 1.0f / body->m_invMass : 0.0f;
 }
+
+float BoatStats::InverseMassOf(float mass) { return mass < kSmallestMass ? 1.0f / 0.01f : 1.0f / mass; }
 
 void BoatStats::Edit() { ImGui::InputFloat("Health", &m_maxHealth, 0.0f, 0.0f, "%.3f"); }
 
@@ -155,7 +155,7 @@ void BoatStats::Sink() {
   RigidBody* body = owner->GetComponent<RigidBody>();
   if (body) {
     const float mass = (body->m_invMass > 0.0f ? 1.0f / body->m_invMass : 0.0f) + m_mass;
-    body->m_invMass = InverseOf(mass);
+    body->m_invMass = InverseMassOf(mass);
   }
   if (SphericalCamera* camera = FollowCameraOf(GameManager::GetInstance().FindPlayer(owner->name)))
     camera->following = false;
@@ -180,7 +180,7 @@ void BoatStats::Respawn() {
   if (camera) camera->yaw = m_spawnRotation.y + 180.0f;
   m_health = m_maxHealth;
   m_deaths += 1;
-  if (body) body->m_invMass = InverseOf(m_mass);
+  if (body) body->m_invMass = InverseMassOf(m_mass);
   SetSteering(true);
 }
 

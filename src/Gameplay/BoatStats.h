@@ -31,6 +31,9 @@ class BoatStats : public LogicComp {
   // Sets the chalices held and the chalice cup shown on the ship's "Billboard" child.
   void SetChaliceCount(int count);
 
+  // 1 / mass, or 1 / 0.01 for a mass too small to divide by.
+  static float InverseMassOf(float mass);
+
   // Reads "health" into the maximum health.
   void FromJson(nlohmann::json& value) override;
   // Writes "health".

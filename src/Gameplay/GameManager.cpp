@@ -15,6 +15,8 @@
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/FollowAnObject.h"
+#include "Gameplay/Frigate.h"
+#include "Gameplay/MatchRecords.h"
 #include "Graphics/Camera.h"
 #include "Graphics/CinematicCamera.h"
 #include "Graphics/MatchPlayers.h"
@@ -183,12 +185,16 @@ void GameManager::CreateCameras() {
 void GameManager::PublishPlayers() const {
   MatchPlayers& published = MatchPlayers::Current();
   published.localGame = m_localGame;
+  published.localPlayerName = MatchRecords::LocalPlayerName();
   published.players.clear();
   for (const auto& [playerName, record] : m_players) {
     MatchPlayer player;
     player.name = playerName;
     player.index = static_cast<unsigned int>(record.m_index);
     player.ship = record.m_boat;
+    const Frigate* frigate = record.m_boat ? record.m_boat->GetComponent<Frigate>() : nullptr;
+    player.shipIsFrigate = frigate != nullptr;
+    player.ownTorpedoRunning = frigate && frigate->m_torpedoRunning && frigate->m_torpedo;
     player.followCamera = record.m_followCamera;
     player.cinematicCamera = record.m_cinematicCamera;
     published.players.push_back(std::move(player));

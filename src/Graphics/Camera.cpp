@@ -142,3 +142,13 @@ void Camera::RebuildView() { view = glm::lookAt(position, position + front, up);
 const InputManager& Camera::Input() { return g_input ? *g_input : InputManager::GetInstance(); }
 
 void Camera::UseInput(const InputManager* input) { g_input = input; }
+
+void Camera::StartTimedShake(float duration, float intensity) {
+  if (shakeContinuous) return;
+  shakeActive = true;
+  shakeContinuous = false;
+  shakeStopRequested = false;
+  shakeDuration = duration;
+  shakeElapsed = 0.0f;
+  shakeIntensity = intensity;
+}

@@ -29,6 +29,8 @@ class Camera {
   // Turns front, right and up in place by a random shake of amplitude intensity (degrees) at normalised
   // time t of its envelope (0 at t = 0 and t = 1, full at t = 0.5). Nothing is renormalised.
   static void Shake(float intensity, float t, glm::vec3& front, glm::vec3& right, glm::vec3& up);
+  // (Re)starts a one-shot shake of duration seconds at intensity, unless the camera is in its held shake.
+  void StartTimedShake(float duration, float intensity);
   // Forms projection for the given aspect (width / height); a zero or invalid aspect uses 16 / 9.
   void SetProjection(float aspect);
   // Forms projection from the window's current framebuffer size.

@@ -11,10 +11,3 @@ const MatchPlayer* MatchPlayers::FindPlayerByCamera(const Camera* camera) const 
     if (player.followCamera.get() == camera) return &player;
   return nullptr;
 }
-
-const MatchPlayer* MatchPlayers::LastFrigatePlayer() const {
-  const MatchPlayer* last = nullptr;
-  for (const MatchPlayer& player : players)
-    if (player.shipIsFrigate) last = &player;
-  return last;
-}

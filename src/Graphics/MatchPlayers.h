@@ -31,8 +31,6 @@ struct MatchPlayers {
 
   // The player whose follow camera is camera, or null.
   const MatchPlayer* FindPlayerByCamera(const Camera* camera) const;
-  // The last player, in name order, whose boat carries a Frigate, or null.
-  const MatchPlayer* LastFrigatePlayer() const;
 
   // A local (split-screen) game; false in a network game.
   bool localGame = true;

@@ -61,6 +61,8 @@ class Renderer {
   ShaderRegistry shaders;
   // The light and fog values every scene-pass program receives.
   SceneLighting lighting;
+  // A torpedo steered on this machine runs: its frigate's player sees the torpedo view.
+  bool torpedoFired = false;
 
  private:
   Renderer() = default;

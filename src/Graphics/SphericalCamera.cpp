@@ -22,13 +22,10 @@ bool Held(const InputManager& input, Key key) { return input.GetKey(key) == KeyS
 
 float SphericalCamera::TargetViewportAspect() const {
   const MatchPlayers& match = MatchPlayers::Current();
-  std::string viewportName;
-  if (IsTorpedo(*target)) {
-    const MatchPlayer* frigate = match.LastFrigatePlayer();
-    if (frigate && frigate->ship) viewportName = frigate->ship->name;
-  } else {
-    viewportName = match.localGame ? target->name : match.localPlayerName;
-  }
+  // The viewport of the player the camera belongs to, whatever it follows (its ship, torpedo or blast).
+  const MatchPlayer* player = match.FindPlayerByCamera(this);
+  std::string viewportName = player ? player->name : target->name;
+  if (!match.localGame) viewportName = match.localPlayerName;
   const auto& viewports = Window::GetInstance().GetViewports();
   const auto found = viewports.find(viewportName);
   if (found == viewports.end() || found->second.height == 0) return 0.0f;
@@ -71,7 +68,8 @@ void SphericalCamera::Follow(float dt) {
   const MatchPlayers& match = MatchPlayers::Current();
   const bool torpedo = IsTorpedo(*target);
   const float lift = torpedo ? 30.0f : 10.0f;
-  const MatchPlayer* player = torpedo ? match.LastFrigatePlayer() : match.FindPlayerByCamera(this);
+  // The camera's own player turns it, also while it follows that player's torpedo.
+  const MatchPlayer* player = match.FindPlayerByCamera(this);
   if (!player) return;
   const glm::vec3 centre = transform->position;
   float lookHeight = centre.y + lift;
@@ -151,4 +149,20 @@ void SphericalCamera::RotateTo(float targetYaw, float targetPitch, bool begin, f
     yaw -= 360.0f;
   else if (yaw < 0.0f)
     yaw += 360.0f;
+}
+
+void SphericalCamera::StartDistanceChange(float endDistance, float duration) {
+  zooming = true;
+  zoomPitch = false;
+  zoomStartDistance = distance;
+  zoomEndDistance = endDistance;
+  zoomElapsed = 0.0f;
+  zoomDuration = duration;
+}
+
+void SphericalCamera::StartDistanceAndPitchChange(float endDistance, float endPitch, float duration) {
+  StartDistanceChange(endDistance, duration);
+  zoomPitch = true;
+  zoomStartPitch = pitch;
+  zoomEndPitch = endPitch;
 }

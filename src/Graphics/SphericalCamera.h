@@ -22,6 +22,10 @@ class SphericalCamera : public Camera {
   // Turns yaw towards targetYaw the short way: eased from the gap remembered at begin, or five per cent of
   // the remaining gap per call.
   void RotateTo(float targetYaw, float targetPitch, bool begin, float elapsed, float duration, bool eased);
+  // Starts an eased change of the orbit distance from the current one to endDistance over duration seconds.
+  void StartDistanceChange(float endDistance, float duration);
+  // As StartDistanceChange, moving the pitch to endPitch over the same time.
+  void StartDistanceAndPitchChange(float endDistance, float endPitch, float duration);
 
   GameObject* target = nullptr;
   float distance = 0.0f;

@@ -371,7 +371,8 @@ void Window::RenderLocalMatch(const FrameViews& frame) {
     }
     const std::shared_ptr<Camera> camera = cameraOf(player);
     if (!camera) continue;
-    if (player.shipIsFrigate && frame.torpedoFired) {
+    // Only the player whose own torpedo runs looks through it.
+    if (player.shipIsFrigate && player.ownTorpedoRunning && frame.torpedoFired) {
       DrawTorpedoView(camera, i, frame.torpedoFired);
     } else {
       const auto viewport = m_viewports.find(name);
@@ -403,7 +404,7 @@ bool Window::RenderNetworkMatch(const FrameViews& frame) {
     glViewport(area.x, area.y, static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height));
   const std::shared_ptr<Camera> camera = frame.intro ? player->cinematicCamera : player->followCamera;
   if (!camera) return true;
-  if (player->shipIsFrigate && frame.torpedoFired) {
+  if (player->shipIsFrigate && player->ownTorpedoRunning && frame.torpedoFired) {
     DrawTorpedoView(camera, frame.localPlayerIndex, frame.torpedoFired);
     return false;
   }

@@ -3,7 +3,9 @@
 #include "Composition/GameObject.h"
 #include "Composition/Transform.h"
 #include "Gameplay/BoatMovement.h"
+#include "Gameplay/Frigate.h"
 #include "Gameplay/GameManager.h"
+#include "Gameplay/TorpedoMovement.h"
 #include "Network/BaseNetwork.h"
 #include "Network/BoatMovementNetworking.h"
 #include "Network/NetKindInfo.h"
@@ -73,6 +75,21 @@ NetMessage NetProtocol::BuildLobbyMessage(bool goToShipChoice, bool hostLeft, in
   if (hasConfirmed && confirmed)
     for (int player = 0; player < kNetMaxPlayers; ++player) lobby.confirmed[player] = confirmed[player];
   return BuildMessage(NetMessageType::LOBBY, peer, lobby);
+}
+
+NetMessage NetProtocol::BuildTorpedoMessage(BaseNetwork* peer) {
+  if (!peer) return NetMessage::Empty();
+  const PlayerInfo* player = GameManager::GetInstance().FindPlayer(peer->PlayerName(peer->m_ownIndex));
+  const Frigate* frigate = player && player->m_boat ? player->m_boat->GetComponent<Frigate>() : nullptr;
+  GameObject* torpedo = frigate ? frigate->m_torpedo : nullptr;
+  auto* transform = torpedo ? torpedo->GetComponent<Transform>() : nullptr;
+  auto* steering = torpedo ? torpedo->GetComponent<TorpedoMovement>() : nullptr;
+  if (!transform || !steering) return NetMessage::Empty();
+  TorpedoStatePayload state;
+  state.position = transform->position;
+  state.direction = steering->m_heading;
+  state.rotation = steering->m_rotation;
+  return BuildMessage(NetMessageType::TORPEDO_STATE, peer, state);
 }
 
 NetMessage NetProtocol::BuildFireworkMessage(bool flameOn, bool fire, const glm::vec3& velocity, BaseNetwork* peer) {

@@ -38,6 +38,10 @@ class NetProtocol {
   // LOBBY; confirmed (four flags) is copied only when hasConfirmed is set, else those bytes stay zero.
   static NetMessage BuildLobbyMessage(bool goToShipChoice, bool hostLeft, int shipChoice, int playerCount,
                                       const bool* confirmed, bool hasConfirmed, BaseNetwork* peer);
+  // TORPEDO_STATE of the torpedo of this machine's frigate (the GameManager's player of the peer's own name):
+  // its Transform position and its TorpedoMovement heading and rotation; the empty record while no such
+  // torpedo exists.
+  static NetMessage BuildTorpedoMessage(BaseNetwork* peer);
   // FIREWORK.
   static NetMessage BuildFireworkMessage(bool flameOn, bool fire, const glm::vec3& velocity, BaseNetwork* peer);
 

@@ -87,7 +87,13 @@ TEST_F(ShippedFilesTest, EveryArchetypePlaysBackByteForByte) {
 }
 
 TEST_F(ShippedFilesTest, ShipArchetypesCarryTheMatchComponentsInOrderAndACupWithoutVolume) {
-  for (const char* ship : {"Galleon", "PhantomGalleon", "Frigate", "Trirreme", "Junk"}) {
+  // Each ship and the component of its type that is built so far, after the ship state.
+  const struct {
+    const char* ship;
+    const char* type;
+  } ships[] = {{"Galleon", "Galleon"}, {"PhantomGalleon", "PhantomGalleon"}, {"Frigate", nullptr},
+               {"Trirreme", nullptr}, {"Junk", nullptr}};
+  for (const auto& [ship, type] : ships) {
     for (const std::string variant : {"", "Networking"}) {
       const std::string path = std::string("data/archetypes/") + ship + variant + ".json";
       SCOPED_TRACE(path);
@@ -96,9 +102,10 @@ TEST_F(ShippedFilesTest, ShipArchetypesCarryTheMatchComponentsInOrderAndACupWith
       std::vector<std::string> order;
       for (const IComp* component : object->components) order.push_back(GetCleanTypeName(typeid(*component)));
       const std::string steering = variant.empty() ? "BoatMovement" : "BoatMovementNetworking";
-      const std::vector<std::string> expected = {"Transform",  "RigidBody", "Model",          "CollisionListener",
-                                                 "SoundEmitter", steering,   "BoatStats",      "BoatLifebar",
-                                                 "ParticleSystem", "BoatParticles"};
+      std::vector<std::string> expected = {"Transform",  "RigidBody", "Model",          "CollisionListener",
+                                           "SoundEmitter", steering,   "BoatStats",      "BoatLifebar",
+                                           "ParticleSystem", "BoatParticles"};
+      if (type) expected.insert(expected.begin() + 7, type);
       EXPECT_EQ(order, expected);
       ASSERT_EQ(object->children.size(), 1u);
       EXPECT_EQ(object->children.front()->name, "Billboard");

@@ -117,9 +117,12 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
       "BoatLifebar", "ChalliceBillboard"};
   const std::vector<std::string> built = {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
-      "BezierCurveComp", "RenderPlane", "BoatMovementNetworking", "BoatMovement", "Chalice", "LevelLimits",
-      "ParticleSystem", "FogSystem", "FollowAnObject", "ArrowInterpolator", "BoatParticles", "BoatStats",
-      "IAmOkayWithParenting", "Deathable", "ParticleDisabler", "Billboard", "BoatLifebar", "ChalliceBillboard"};
+      "Galleon", "FastShip", "Frigate", "PhantomGalleon", "Junk", "BezierCurveComp", "RenderPlane",
+      "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Chalice", "LevelLimits", "ParticleSystem",
+      "FogSystem", "Bullet", "BarrelShooting", "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator",
+      "BoatParticles", "BoatStats", "Flamethrower", "Firework", "FireworkExplosion", "Explotion",
+      "IAmOkayWithParenting", "MortarShot", "Deathable", "ParticleDisabler", "Billboard", "BoatLifebar",
+      "ChalliceBillboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);
@@ -139,7 +142,7 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
   }
   std::vector<std::string> expected;
   for (const std::string& typeName : built)
-    if (typeName != "Space" && typeName != "GameObject") expected.push_back(typeName);
+    if (typeName != "Space" && typeName != "GameObject" && typeName != "Bullet") expected.push_back(typeName);
   EXPECT_EQ(offered, expected);
   const auto& names = factory.GetComponentNames();
   for (const char* hidden : {"Space", "GameObject", "Bullet"})

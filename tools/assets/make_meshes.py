@@ -39,6 +39,10 @@ PART_OFFSETS = {
     'JunkBackSail': ('junk_sail_back.obj', (-9.0, 7.5, 0.0)),
     'JunkRudder': ('junk_rudder.obj', (-13.6, 1.5, 0.0)),
 }
+# The game eases the x and y scale of the galleon's and the phantom galleon's sails between 0.0035 and 0.12 (z
+# stays 1), so their meshes are stored this much larger in x and y: at scale 0.1 a sail shows at its natural
+# size (the menu ships use them unscaled).
+SAIL_STORE_SCALE = 10.0
 # the trireme's oars are placed by code at (12 - 1.67 i, 5, -4) and mirrored to z = 4
 TRIREME_OARS = [((12 - 1.67 * i, 5.0, side * 4.0), 0 if side < 0 else 180) for side in (-1, 1) for i in range(12)]
 
@@ -1161,6 +1165,9 @@ def build_all():
         mdl = assembled(ship, ships[ship], menu_name)
         mdl.apply(scale(1 / s, 1 / s, 1 / s))
         models.append(mdl)
+    for mdl in ships['galleon'] + ships['phantom']:
+        if '_sail_' in mdl.name:
+            mdl.apply(scale(SAIL_STORE_SCALE, SAIL_STORE_SCALE, 1.0))
     for n in range(1, 7):
         models.append(chalice_model('KV_MR_Chalice' if n == 1 else 'KV_MR_Chalice_%d' % n, n))
     models.append(simple('cannon_ball', 'iron', 'iron.png', sphere(2.0, 16, 10), ks=(0.5, 0.5, 0.5), ns=48))

@@ -47,6 +47,8 @@ struct Part {
   std::string mesh;
   glm::vec3 position{0.0f};
   glm::vec3 rotation{0.0f};
+  // The galleon family's sails are stored ten times larger in x and y than they show.
+  glm::vec3 scale{1.0f};
 };
 
 // What one tile or row of tiles shows.
@@ -76,11 +78,11 @@ Subject SailingShip(const std::string& label, const std::string& prefix) {
   return {label,
           {{MeshFile(prefix + "_hull")},
            {MeshFile(prefix + "_rudder"), {-13, 11.8f, 0}},
-           {MeshFile(prefix + "_sail_back"), {-9, 20, 0}},
-           {MeshFile(prefix + "_sail_mid_low"), {0.5f, 18, 0}},
-           {MeshFile(prefix + "_sail_mid_high"), {0.5f, 27, 0}},
-           {MeshFile(prefix + "_sail_front_low"), {9.5f, 16.8f, 0}},
-           {MeshFile(prefix + "_sail_front_high"), {9.5f, 24, 0}}}};
+           {MeshFile(prefix + "_sail_back"), {-9, 20, 0}, {0, 0, 0}, {0.1f, 0.1f, 1.0f}},
+           {MeshFile(prefix + "_sail_mid_low"), {0.5f, 18, 0}, {0, 0, 0}, {0.1f, 0.1f, 1.0f}},
+           {MeshFile(prefix + "_sail_mid_high"), {0.5f, 27, 0}, {0, 0, 0}, {0.1f, 0.1f, 1.0f}},
+           {MeshFile(prefix + "_sail_front_low"), {9.5f, 16.8f, 0}, {0, 0, 0}, {0.1f, 0.1f, 1.0f}},
+           {MeshFile(prefix + "_sail_front_high"), {9.5f, 24, 0}, {0, 0, 0}, {0.1f, 0.1f, 1.0f}}}};
 }
 
 Subject Trireme() {
@@ -100,11 +102,11 @@ std::vector<Subject> MatchShips() {
   Subject phantom{"phantom (match parts)",
                   {{MeshFile("phantom_hull")},
                    {MeshFile("phantom_rudder"), {-9.3f, 10, 0}},
-                   {MeshFile("phantom_sail_back"), {-15, 23, 0}},
-                   {MeshFile("phantom_sail_mid_low"), {-1.6f, 17.5f, 1.2f}},
-                   {MeshFile("phantom_sail_mid_high"), {-2.8f, 25, 1.8f}},
-                   {MeshFile("phantom_sail_front_low"), {13.4f, 15.5f, -0.8f}},
-                   {MeshFile("phantom_sail_front_high"), {15.2f, 22, -1.2f}}}};
+                   {MeshFile("phantom_sail_back"), {-15, 23, 0}, {0, 0, 0}, {0.1f, 0.1f, 1.0f}},
+                   {MeshFile("phantom_sail_mid_low"), {-1.6f, 17.5f, 1.2f}, {0, 0, 0}, {0.1f, 0.1f, 1.0f}},
+                   {MeshFile("phantom_sail_mid_high"), {-2.8f, 25, 1.8f}, {0, 0, 0}, {0.1f, 0.1f, 1.0f}},
+                   {MeshFile("phantom_sail_front_low"), {13.4f, 15.5f, -0.8f}, {0, 0, 0}, {0.1f, 0.1f, 1.0f}},
+                   {MeshFile("phantom_sail_front_high"), {15.2f, 22, -1.2f}, {0, 0, 0}, {0.1f, 0.1f, 1.0f}}}};
   Subject frigate{"frigate (match parts)",
                   {{MeshFile("frigate_hull")},
                    {MeshFile("frigate_helix_left"), {-14.6f, -1.6f, 2.2f}},
@@ -154,6 +156,7 @@ Placed Place(const Subject& subject, Space& space) {
     auto* transform = dynamic_cast<Transform*>(factory.Create("Transform"));
     transform->position = part.position;
     transform->rotation = part.rotation;
+    transform->scale = part.scale;
     object->AddComponent(transform);
     auto* model = dynamic_cast<Model*>(factory.Create("Model"));
     object->AddComponent(model);

@@ -191,6 +191,15 @@ SHIPS = [
     ("Trirreme", "trirreme_hull.obj", (-14.3, 18.0, 5.0, 5.0), 320.0, (0, 22, 52, 85), "data/sfx/Sailing.mp3"),
     ("Junk", "junk_hull.obj", (-13.6, 13.0, 4.6, 5.0), 300.0, (0, 20, 50, 80), "data/sfx/Sailing.mp3"),
 ]
+# The ship-type components of each ship, after its ship state (the steering comes before them).
+SHIP_TYPES = {
+    "Galleon": [{"Rtti Type": "Galleon", "Bullet damage": 60.0, "Mortar damage": 350.0}],
+    "PhantomGalleon": [{"Rtti Type": "PhantomGalleon", "Bullet damage": 60.0, "Summerged speed": 225.0}],
+    "Frigate": [{"Rtti Type": "Frigate", "Bullet damage": 60.0, "Explotion damage": 350.0, "Explotion duration": 5.0}],
+    "Trirreme": [{"Rtti Type": "FastShip", "Dash damage": 125.0, "Dash velocity": 225.0, "Barrel damage": 100.0},
+                 {"Rtti Type": "BarrelShooting", "Cooldown Time": 4.0, "Shoot force": 1e11}],
+    "Junk": [{"Rtti Type": "Junk", "FireworkDmg": 117.0, "flameRangeDamage": 85.0, "FireworkExplosion": 117.0}],
+}
 WATER_TOP = -3.0
 WATER_DENSITY = 997.0
 FLOATER_HALF = 6.0
@@ -239,6 +248,7 @@ def ship(name, hull, box, health, speeds, sailing_sound):
                 "Steer right idx": 3,
             },
             {"Rtti Type": "BoatStats", "health": health},
+        ] + SHIP_TYPES[name] + [
             ef.keyless("BoatLifebar"),
             ef.particle_system(offset_high=(1.5, 0, 4), offset_low=(-1.5, 0, -4), velocity=(0, 1.5, 0),
                                delta_velocity=(2, 0.5, 2), colour_begin=(0.95, 0.97, 1.0, 0.9),

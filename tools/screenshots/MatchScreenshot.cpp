@@ -4,32 +4,15 @@
 // docs/screenshots/open_sea_two_players.png. Run under xvfb-run from the repository root.
 #include <string>
 
-#include "Composition/GameObject.h"
-#include "Composition/Transform.h"
-#include "Core/Engine.h"
-#include "Core/Log.h"
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/GameManager.h"
 #include "Graphics/SphericalCamera.h"
-#include "Physics/RigidBody/RigidBody.h"
-#include "support/FrameCapture.h"
+#include "ScreenshotStaging.h"
 #include "support/OpenSeaMatch.h"
 
 namespace {
 const char* const kOutput = "docs/screenshots/open_sea_two_players.png";
 constexpr int kSettlingFrames = 150;
-
-// Moves a ship and makes that its spawn pose.
-void Place(GameObject& ship, const glm::vec3& position, float yaw) {
-  auto* transform = ship.GetComponent<Transform>();
-  transform->position = position;
-  transform->SetRotation({0.0f, yaw, 0.0f});
-  if (auto* body = ship.GetComponent<RigidBody>()) body->m_targetPosition = position;
-  if (auto* stats = ship.GetComponent<BoatStats>()) {
-    stats->m_spawnPosition = position;
-    stats->m_spawnRotation = {0.0f, yaw, 0.0f};
-  }
-}
 }  // namespace
 
 int main() {
@@ -52,14 +35,5 @@ int main() {
   second->m_boat->GetComponent<BoatStats>()->TakeDamage(110.0f);
   for (int frame = 0; frame < kSettlingFrames; ++frame) Engine::RunFrame();
 
-  Engine::RenderFrame();
-  FrameCapture capture(1920, 1080);
-  capture.ReadWindow();
-  const bool written = capture.WritePng(kOutput);
-  if (written)
-    Log::CoreInfo(std::string("MatchScreenshot: wrote ") + kOutput);
-  else
-    Log::CoreError(std::string("MatchScreenshot: could not write ") + kOutput);
-  Engine::Shutdown();
-  return written ? 0 : 1;
+  return CaptureAndShutdown(kOutput, "MatchScreenshot");
 }
