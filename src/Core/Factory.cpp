@@ -15,6 +15,8 @@
 #include "Gameplay/Bullet.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/ChalliceBillboard.h"
+#include "Gameplay/CoralReef.h"
+#include "Gameplay/Crushable.h"
 #include "Gameplay/Deathable.h"
 #include "Gameplay/ExplodingBarrel.h"
 #include "Gameplay/Explotion.h"
@@ -22,15 +24,19 @@
 #include "Gameplay/Firework.h"
 #include "Gameplay/FireworkExplosion.h"
 #include "Gameplay/Flamethrower.h"
+#include "Gameplay/Flock.h"
 #include "Gameplay/FollowAnObject.h"
 #include "Gameplay/Frigate.h"
 #include "Gameplay/Galleon.h"
+#include "Gameplay/Guardian.h"
 #include "Gameplay/IAmOkayWithParenting.h"
 #include "Gameplay/Junk.h"
 #include "Gameplay/LevelLimits.h"
 #include "Gameplay/MortarShot.h"
 #include "Gameplay/ParticleDisabler.h"
 #include "Gameplay/PhantomGalleon.h"
+#include "Gameplay/Pusher.h"
+#include "Gameplay/Sinkable.h"
 #include "Gameplay/TorpedoMovement.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
@@ -67,11 +73,16 @@ void Factory::RegisterTypes() {
   Register<BoatMovementNetworking>("BoatMovementNetworking"); AddComponentName<BoatMovementNetworking>();
   Register<BoatMovement>("BoatMovement");           AddComponentName<BoatMovement>();
   Register<TorpedoMovement>("TorpedoMovement");     AddComponentName<TorpedoMovement>();
+  Register<Sinkable>("Sinkable");                   AddComponentName<Sinkable>();
   Register<Chalice>("Chalice");                     AddComponentName<Chalice>();
   Register<LevelLimits>("LevelLimits");             AddComponentName<LevelLimits>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
+  Register<CoralReef>("CoralReef");                 AddComponentName<CoralReef>();
+  Register<Crushable>("Crushable");                 AddComponentName<Crushable>();
+  Register<Pusher>("Pusher");                       AddComponentName<Pusher>();
   Register<Bullet>("Bullet");  // made by the weapons, not offered in the editor
+  Register<Guardian>("Guardian");                   AddComponentName<Guardian>();
   Register<BarrelShooting>("BarrelShooting");       AddComponentName<BarrelShooting>();
   Register<ExplodingBarrel>("ExplodingBarrel");     AddComponentName<ExplodingBarrel>();
   Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();
@@ -85,6 +96,7 @@ void Factory::RegisterTypes() {
   Register<IAmOkayWithParenting>("IAmOkayWithParenting"); AddComponentName<IAmOkayWithParenting>();
   Register<MortarShot>("MortarShot");               AddComponentName<MortarShot>();
   Register<Deathable>("Deathable");                 AddComponentName<Deathable>();
+  Register<Flock>("Flock");                         AddComponentName<Flock>();
   Register<ParticleDisabler>("ParticleDisabler");   AddComponentName<ParticleDisabler>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
   Register<BoatLifebar>("BoatLifebar");             AddComponentName<BoatLifebar>();

@@ -118,11 +118,11 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
   const std::vector<std::string> built = {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
       "Galleon", "FastShip", "Frigate", "PhantomGalleon", "Junk", "BezierCurveComp", "RenderPlane",
-      "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Chalice", "LevelLimits", "ParticleSystem",
-      "FogSystem", "Bullet", "BarrelShooting", "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator",
-      "BoatParticles", "BoatStats", "Flamethrower", "Firework", "FireworkExplosion", "Explotion",
-      "IAmOkayWithParenting", "MortarShot", "Deathable", "ParticleDisabler", "Billboard", "BoatLifebar",
-      "ChalliceBillboard"};
+      "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Sinkable", "Chalice", "LevelLimits",
+      "ParticleSystem", "FogSystem", "CoralReef", "Crushable", "Pusher", "Bullet", "Guardian", "BarrelShooting",
+      "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator", "BoatParticles", "BoatStats", "Flamethrower",
+      "Firework", "FireworkExplosion", "Explotion", "IAmOkayWithParenting", "MortarShot", "Deathable", "Flock",
+      "ParticleDisabler", "Billboard", "BoatLifebar", "ChalliceBillboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);

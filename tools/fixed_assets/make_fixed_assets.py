@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the engine's fixed assets: the cube, plane and sphere meshes, the window icon, the fog sprite,
-the sea noise and the six faces of the sky cube map. Deterministic: running it again gives the same bytes.
+the sea noise and the six faces of the day and the night sky cube maps. Deterministic: running it again gives the same bytes.
 
 Run from the repository root:  /usr/bin/python3 tools/fixed_assets/make_fixed_assets.py
 """
@@ -243,12 +243,63 @@ def sky_colour(d):
     return np.clip(colour, 0.0, 1.0) * 255.0
 
 
-def make_sky(size=512):
+def save_cube_map(prefix, colour_of, size):
+    """The six faces prefix0.png .. prefix5.png of a sky whose colour is a function of the direction."""
     for face in range(6):
-        rows = sky_colour(face_directions(face, size))
+        rows = colour_of(face_directions(face, size))
         # The engine flips every decoded image vertically before the upload, so the file is stored upside
         # down: its last row is what GL receives first.
-        save_png(rows[::-1], os.path.join(CUBEMAPS, "sky_%d.png" % face), "RGB")
+        save_png(rows[::-1], os.path.join(CUBEMAPS, "%s%d.png" % (prefix, face)), "RGB")
+
+
+def make_sky(size=512):
+    save_cube_map("sky_", sky_colour, size)
+
+
+# The night sky: a dark gradient, a fixed set of stars and a moon with its halo.
+MOON = np.array([-0.5, 0.35, -0.8]) / np.linalg.norm([-0.5, 0.35, -0.8])
+
+
+def night_stars(count=400, seed=77):
+    rng = np.random.default_rng(seed)
+    directions = rng.normal(size=(count, 3))
+    directions /= np.linalg.norm(directions, axis=-1, keepdims=True)
+    directions[:, 1] = np.abs(directions[:, 1])
+    directions /= np.linalg.norm(directions, axis=-1, keepdims=True)
+    brightness = 0.35 + 0.65 * rng.random(count) ** 3
+    return directions.astype(np.float32), brightness.astype(np.float32)
+
+
+def night_colour(d, stars):
+    elevation = d[..., 1]
+    horizon = np.array([0.10, 0.13, 0.22])
+    zenith = np.array([0.01, 0.02, 0.06])
+    below = np.array([0.03, 0.05, 0.09])
+    up = np.sqrt(np.clip(elevation, 0.0, 1.0))[..., None]
+    colour = horizon * (1 - up) + zenith * up
+    down = np.clip(-elevation * 4.0, 0.0, 1.0)[..., None]
+    colour = colour * (1 - down) + below * down
+
+    directions, brightness = stars
+    flat = d.reshape(-1, 3).astype(np.float32)
+    closeness = np.clip(flat @ directions.T, -1.0, 1.0)
+    # Stars a few texels across: a narrow bump in the angle to each star's direction.
+    angle = np.arccos(closeness)
+    light = (np.exp(-(angle / 0.004) ** 2) * brightness).sum(axis=-1).reshape(elevation.shape)
+    light *= smoothstep(0.0, 0.08, elevation)
+    colour = colour + light[..., None] * np.array([0.95, 0.95, 1.0])
+
+    facing = np.clip(d @ MOON, 0.0, 1.0)
+    disc = smoothstep(0.9988, 0.9992, facing)[..., None]
+    halo = (0.25 * facing ** 300 + 0.06 * facing ** 20)[..., None]
+    colour = colour + halo * np.array([0.7, 0.75, 0.9])
+    colour = colour * (1 - disc) + np.array([0.93, 0.93, 0.86]) * disc
+    return np.clip(colour, 0.0, 1.0) * 255.0
+
+
+def make_night_sky(size=256):
+    stars = night_stars()
+    save_cube_map("night_", lambda d: night_colour(d, stars), size)
 
 
 def main():
@@ -261,6 +312,7 @@ def main():
     make_fog()
     make_logo()
     make_sky()
+    make_night_sky()
 
 
 if __name__ == "__main__":
