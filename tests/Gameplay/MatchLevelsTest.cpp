@@ -4,6 +4,8 @@
 #include <GLFW/glfw3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -126,6 +128,13 @@ class MatchLevelsTest : public SceneFolderTest, public ::testing::WithParamInter
 
 TEST_P(MatchLevelsTest, HoldsWhatEveryMatchLevelNeedsAndItsActors) {
   const LevelCase& level = GetParam();
+  {
+    std::ifstream file(std::string("data/scenes/") + level.file);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    for (const char* reserved : {"Player0", "Player3", "Chalice1", "Chalice5"})
+      EXPECT_EQ(text.find(std::string("\"Name\": \"") + reserved + "\""), std::string::npos) << reserved;
+  }
   Enter(level.file);
   ASSERT_FALSE(Scene::GetInstance().spaces.empty());
   EXPECT_EQ(LevelSpace().name, "level");
@@ -133,7 +142,6 @@ TEST_P(MatchLevelsTest, HoldsWhatEveryMatchLevelNeedsAndItsActors) {
   for (const GameObject* object : LevelSpace().objects) {
     outros += object->name == "MatchOutro";
     if (object->GetComponent<LevelLimits>()) ++limits;
-    EXPECT_NE(object->name, "Chalice1");
   }
   EXPECT_EQ(outros, 1);
   EXPECT_GE(limits, 1);
@@ -164,6 +172,9 @@ TEST_P(MatchLevelsTest, HoldsWhatEveryMatchLevelNeedsAndItsActors) {
 TEST_P(MatchLevelsTest, AFourPlayerMatchRunsTenSecondsWithoutAnError) {
   LogCapture log;
   Enter(GetParam().file);
+  std::vector<glm::vec3> starts;
+  for (const char* ship : {"Player0", "Player1", "Player2", "Player3"})
+    starts.push_back(LevelSpace().FindObjectByName(ship)->GetComponent<Transform>()->position);
   Play(600);
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
   for (const char* ship : {"Player0", "Player1", "Player2", "Player3"}) {
@@ -172,6 +183,7 @@ TEST_P(MatchLevelsTest, AFourPlayerMatchRunsTenSecondsWithoutAnError) {
     ASSERT_NE(object, nullptr);
     const glm::vec3 position = object->GetComponent<Transform>()->position;
     EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z));
+    EXPECT_GT(glm::distance(position, starts[static_cast<size_t>(ship[6] - '0')]), 20.0f) << "the ship sailed";
   }
 }
 
