@@ -6,12 +6,9 @@
 
 #include "Composition/GameObject.h"
 #include "Composition/JsonHelpers.h"
+#include "Math/EulerAngles.h"
 #include "Physics/BoundingVolume.h"
 #include "Physics/RigidBody/RigidBody.h"
-
-namespace {
-constexpr float kDegreesToRadians = 0.017453292f;
-}  // namespace
 
 RigidBody* Transform::OwnerBody() const { return owner ? owner->GetComponent<RigidBody>() : nullptr; }
 
@@ -53,17 +50,15 @@ void Transform::AddScale(const glm::vec3& delta) {
   RefitUpdatableVolumes();
 }
 
-glm::mat4 Transform::GetRotationMatrix() const {
-  const glm::mat4 identity(1.0f);
-  const glm::mat4 rx = glm::rotate(identity, rotation.x * kDegreesToRadians, glm::vec3(1.0f, 0.0f, 0.0f));
-  const glm::mat4 ry = glm::rotate(identity, rotation.y * kDegreesToRadians, glm::vec3(0.0f, 1.0f, 0.0f));
-  const glm::mat4 rz = glm::rotate(identity, rotation.z * kDegreesToRadians, glm::vec3(0.0f, 0.0f, 1.0f));
+EulerOrder Transform::GetRotationOrder() const {
   // A ship, steered here or mirrored from another machine, leans about its own axes, then yaws about the
   // world's up axis.
   if (owner && (owner->HasComponentNamed("BoatMovement") || owner->HasComponentNamed("BoatMovementNetworking")))
-    return ry * rz * rx;
-  return rz * ry * rx;
+    return EulerOrder::RyRzRx;
+  return EulerOrder::RzRyRx;
 }
+
+glm::mat4 Transform::GetRotationMatrix() const { return EulerRotation(rotation, GetRotationOrder()); }
 
 glm::mat4 Transform::GetModelMatrix() const {
   const glm::mat4 identity(1.0f);

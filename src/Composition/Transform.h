@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "Composition/IComp.h"
+#include "Math/EulerAngles.h"
 
 class RigidBody;
 
@@ -25,6 +26,8 @@ class Transform : public IComp {
 
   // Ry * Rz * Rx when the owner has a "BoatMovement" or "BoatMovementNetworking", otherwise Rz * Ry * Rx
   // (Rx applied first).
+  EulerOrder GetRotationOrder() const;
+  // The rotation composed in GetRotationOrder.
   glm::mat4 GetRotationMatrix() const;
   // Translation * rotation * scale.
   glm::mat4 GetModelMatrix() const;

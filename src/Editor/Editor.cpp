@@ -74,6 +74,8 @@ void Editor::Initialize() {
       {&Editor::ShowObjectEditMenu, ImVec2(width - quarter, 20.0f), ImVec2(quarter, height * 0.5f)},
       {&Editor::ShowSelectedObjects, ImVec2(0.0f, third * 2.0f + 20.0f), ImVec2(quarter, third - 20.0f)},
       {&Editor::ShowArchetypes, ImVec2(0.0f, third + 20.0f), ImVec2(quarter, third)},
+      {&Editor::ShowCameraWavesAndSkyEditor, ImVec2(width - quarter, height * 0.5f + 20.0f),
+       ImVec2(quarter, height * 0.5f - 20.0f)},
   };
   ShowMainMenuBar();
   for (const WindowPlacement& placement : placements) {
@@ -93,6 +95,13 @@ void Editor::Update() {
   // Keys typed into a text field belong to it: no shortcut acts on them (this frame's field state is the
   // one of the frame before, which is when the keys were typed).
   const bool keysFree = !ImGuiLayer::WantsTextInput();
+  m_gizmo.BeginFrame();
+  // A click into the 3D view picks; a click while a window has the focus only takes the focus away.
+  if (!ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow) && !ImGui::IsWindowFocused(ImGuiFocusedFlags_AnyWindow) &&
+      ImGui::IsMouseClicked(0)) {
+    m_selectedVolume.reset();
+    PickObject();
+  }
 
   ShowGameObjectList();
   ShowMainMenuBar();
@@ -100,6 +109,8 @@ void Editor::Update() {
   ShowObjectEditMenu();
   ShowArchetypes();
   ShowPreloadedResources();
+  ShowCameraWavesAndSkyEditor();
+  ManipulateGizmo();
   if (m_showResourcesInfo) ShowLoadedResources();
 
   if (m_loadResourceOpen) ShowLoadResourceDialog();

@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+
+#include "Editor/Gizmo.h"
+#include "Editor/ScreenProjection.h"
 
 class BoundingVolume;
 class GameObject;
@@ -60,6 +64,22 @@ class Editor {
   void ShowAddToPreloadDialog();
   // The message of the last failed file operation, with an "OK" button; nothing when there is none.
   void ShowMessage();
+  // The "Camera, waves and sky editor" window: the editor camera, the light, the sea, the sky and the spawn
+  // layout, each written into its owner as it is edited; light and sea edits reach the renderer's lighting and
+  // the sea grid at once.
+  void ShowCameraWavesAndSkyEditor();
+  // The gizmo of the frame, drawn over the 3D view: on the selected volume in volume edit mode, else on the
+  // edited object, whose move the other selected objects follow. Only a drag writes into what it is on.
+  void ManipulateGizmo();
+  // Rebuilds the volume gizmo's matrix from the selected volume.
+  void UpdateVolumeGizmoMatrix();
+  // A click into the 3D view: unless the gizmo is under the cursor, the object whose model the ray through the
+  // cursor enters first becomes the edited object and joins the selection, which is emptied first unless left
+  // Ctrl is down (a click on nothing empties it too).
+  void PickObject();
+  // Switches the sky to "data/textures/cubemaps/" + filePrefix; a set with a missing or broken face keeps the
+  // old sky and is reported.
+  bool ChangeSky(const std::string& filePrefix);
 
   // Actions the windows take; each reports a failure in the editor's message and the log.
   // Opens "data/scenes/" + fileName as the level; the level already open is left as it is. A file that
@@ -176,6 +196,8 @@ class Editor {
   int m_archetypeChoice = 0;
   // The last failure of a file operation, shown until "OK"; empty when none.
   std::string m_message;
+  // The object and volume gizmo (identifiers 0 and 1).
+  Gizmo m_gizmo;
 
  private:
   Editor() = default;
@@ -192,6 +214,12 @@ class Editor {
   bool ShowVolumePanel(size_t index, const std::string& label);
   // The Multiplayer Options menu's contents.
   void ShowMultiplayerOptions();
+  // The editor camera's view over the framebuffer; none without an editor camera or a framebuffer.
+  static std::optional<ScreenProjection> EditorView();
+  // The sections of the "Camera, waves and sky editor".
+  void ShowCameraAndLightFields();
+  void ShowSeaFields();
+  void ShowSpawnPointFields();
   // The keyboard shortcuts of one frame, unless a text field has the keyboard.
   void HandleShortcuts();
   // Queues the edited object's volumes for the debug drawing in the editor camera.

@@ -254,6 +254,7 @@ bool Editor::ShowVolumePanel(size_t index, const std::string& label) {
 void Editor::SelectBoundingVolume(const std::shared_ptr<BoundingVolume>& volume) {
   if (!volume || volume == m_selectedVolume) return;
   m_selectedVolume = volume;
+  UpdateVolumeGizmoMatrix();
 }
 
 bool Editor::AddComponent(const std::string& typeName) {

@@ -5,40 +5,31 @@
 
 #include <glm/geometric.hpp>
 
-#include "Composition/Events/CollisionEvents.h"
 #include "Composition/GameObject.h"
 #include "Composition/SoundEmitter.h"
 #include "Composition/Space.h"
 #include "Composition/Transform.h"
-#include "Core/EditorLevel.h"
 #include "Core/FrameTimer.h"
-#include "Core/GameStateManager.h"
 #include "Core/InputManager.h"
 #include "Core/Level.h"
 #include "Gameplay/BoatMovement.h"
-#include "Gameplay/BoatStats.h"
-#include "Gameplay/Chalice.h"
 #include "Gameplay/GameManager.h"
 #include "Gameplay/Projectiles.h"
 #include "Graphics/SphericalCamera.h"
-#include "Graphics/Window.h"
 #include "Math/RandomEngine.h"
 #include "Network/BoatMovementNetworking.h"
 #include "Network/NetProtocol.h"
 #include "Network/NetworkManager.h"
-#include "Physics/RigidBody/RigidBody.h"
 
 namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kStickDeadZone = 0.2f;
-constexpr float kTriggerRest = -0.3f;
 constexpr float kRudderReach = 540.0f;
 constexpr float kRudderRate = 1.5f;
 constexpr float kSailStartScale = 0.01f;
 constexpr float kBillowPeriod = 0.6f;
 constexpr float kSailRateLow = 1.5f;
 constexpr float kSailRateHigh = 4.0f;
-constexpr float kTiltSoundPause = 4.0f;
 constexpr float kPowerLow = 15.0f;
 constexpr float kPowerHigh = 50.0f;
 constexpr float kPowerRate = 20.0f;
@@ -50,8 +41,6 @@ constexpr float kShakeTime = 0.8f;
 constexpr float kShakeIntensity = 0.3f;
 constexpr float kFactorLow = 0.95f;
 constexpr float kFactorHigh = 1.05f;
-const glm::vec4 kPreviewColour{1.0f, 0.75f, 0.0f, 0.4f};
-const char* const kKeyboardShip = "Player0";
 const char* const kAimSound = "data/sfx/Aim_Cannon.mp3";
 const char* const kShootSound = "data/sfx/Cannon_Shoot.mp3";
 
@@ -67,89 +56,23 @@ const std::array<BroadsideShip::BallOffset, BroadsideShip::kBallCount> Broadside
     {12.0f, 6.5f}, {6.0f, 6.5f}, {2.0f, 6.5f}, {-2.0f, 6.5f}, {-12.0f, 6.5f},
 }};
 
-PlayerInfo* BroadsideShip::Record() const {
-  return owner ? GameManager::GetInstance().FindPlayer(owner->name) : nullptr;
-}
-
-SphericalCamera* BroadsideShip::FollowCamera() const {
-  const PlayerInfo* record = Record();
-  return record ? dynamic_cast<SphericalCamera*>(record->m_followCamera.get()) : nullptr;
-}
-
-SoundEmitter* BroadsideShip::Emitter() const { return owner ? owner->GetComponent<SoundEmitter>() : nullptr; }
-
-void BroadsideShip::PlayOnShip(const char* sound) const {
-  if (SoundEmitter* emitter = Emitter()) emitter->Play(sound);
-}
-
-bool BroadsideShip::Keyboard() const { return owner && owner->name == kKeyboardShip; }
-
-int BroadsideShip::Pad() const {
-  const PlayerInfo* record = Record();
-  if (!record || record->m_index < 0 || record->m_index >= kPadCount) return -1;
-  return Level::Input().IsPadPresent(record->m_index) ? record->m_index : -1;
-}
-
-bool BroadsideShip::TriggerPulled(PadAxis trigger) const {
-  const int pad = Pad();
-  return pad >= 0 && Level::Input().GetPadAxis(pad, trigger) * 0.5f > kTriggerRest;
-}
-
-bool BroadsideShip::KeyHeld(int key) const {
-  return Keyboard() && IsDown(Level::Input().GetKey(static_cast<Key>(key)));
-}
-
-bool BroadsideShip::IsDown(KeyState state) { return state == KeyState::Pressed || state == KeyState::Held; }
-
 bool BroadsideShip::BeginFrame() {
   const GameManager& match = GameManager::GetInstance();
   if (match.m_cinematic || match.m_matchOver || !owner) return false;
   m_movement = owner->GetComponent<BoatMovement>();
   if (!m_movement) return false;
-  UpdateShipSounds();
+  UpdateShipSounds(*m_movement);
   UpdateRudder();
   UpdateSails();
   return true;
 }
 
-bool BroadsideShip::Afloat() const {
-  const BoatStats* stats = owner ? owner->GetComponent<BoatStats>() : nullptr;
-  return !stats || stats->m_alive;
-}
-
-glm::vec3 BroadsideShip::Drift(float share) const {
-  const RigidBody* body = owner ? owner->GetComponent<RigidBody>() : nullptr;
-  const glm::vec3 velocity = body ? body->m_lastVelocity : glm::vec3(0.0f);
-  return share * glm::vec3(velocity.x, 0.0f, velocity.z);
-}
-
-void BroadsideShip::Preview(const glm::vec3& edgeA, const glm::vec3& edgeB, const glm::vec3& launch) const {
-  const PlayerInfo* record = Record();
-  const auto& viewports = Window::GetInstance().GetViewports();
-  const auto viewport = viewports.find(owner->name);
-  if (record && viewport != viewports.end())
-    DrawTrajectory(edgeA, edgeB, launch, kPreviewColour, record->m_followCamera, viewport->second);
-}
-
-void BroadsideShip::MakeParkedChalice() {
-  if (!owner || !owner->space || GameStateManager::GetInstance().CurrentIs<EditorLevel>()) return;
-  // Looked for and made in the ship's own Space, so two ships of a type share one.
-  Space& space = *owner->space;
-  if (space.FindObjectByName(m_style.parkedChaliceName)) return;
-  GameObject* chalice = space.CreateObject(GameManager::kChaliceArchetype);
-  chalice->name = m_style.parkedChaliceName;
-  const glm::vec3 ship = PositionOf(*owner);
-  if (Transform* transform = chalice->GetComponent<Transform>())
-    transform->SetPosition(glm::vec3(ship.x, Chalice::kParkedY, ship.z));
-  if (Chalice* cup = chalice->GetComponent<Chalice>()) cup->m_id = m_style.parkedChaliceId;
-}
+void BroadsideShip::MakeParkedChalice() { MakeParkedChalice(m_style.parkedChaliceName, m_style.parkedChaliceId); }
 
 void BroadsideShip::SpawnParts() {
   if (!owner || !owner->space || m_rudder) return;
   for (size_t part = 0; part < m_style.partArchetypes.size(); ++part) {
-    GameObject* made = owner->space->CreateObject(m_style.partArchetypes[part]);
-    owner->AddChild(made);
-    Transform* transform = made->GetComponent<Transform>();
+    Transform* transform = AttachPart(m_style.partArchetypes[part]);
     if (part == 0)
       m_rudder = transform;
     else
@@ -161,21 +84,6 @@ void BroadsideShip::SpawnParts() {
     if (!transform) continue;
     transform->scale.x = transform->scale.y = kSailStartScale;
     RefitVolumes(*transform);
-  }
-}
-
-void BroadsideShip::UpdateShipSounds() {
-  if (m_movement->m_gearRaised) PlayOnShip(m_movement->m_gear == 1 ? "data/sfx/Sail_Initial.mp3" : "data/sfx/Sails.mp3");
-  if (!m_tiltSoundReady) {
-    m_tiltSoundTimer += FrameTimer::GetInstance().dt();
-    if (m_tiltSoundTimer >= kTiltSoundPause) {
-      m_tiltSoundReady = true;
-      m_tiltSoundTimer = 0.0f;
-    }
-  }
-  if (m_movement->m_tiltStarted && m_tiltSoundReady) {
-    PlayOnShip("data/sfx/Tilt.mp3");
-    m_tiltSoundReady = false;
   }
 }
 
@@ -271,14 +179,7 @@ void BroadsideShip::EndCannonAim(SphericalCamera* camera) {
 }
 
 void BroadsideShip::AdjustCannonPower() {
-  float change = 0.0f;
-  const int pad = Pad();
-  const float stick = pad >= 0 ? Level::Input().GetPadAxis(pad, PadAxis::RightY) : 0.0f;
-  if (std::fabs(stick) > kStickDeadZone) change = -2.0f * stick;
-  if (change == 0.0f && KeyHeld(static_cast<int>(Key::Up)))
-    change = 2.0f;
-  else if (change == 0.0f && KeyHeld(static_cast<int>(Key::Down)))
-    change = -2.0f;
+  const float change = 2.0f * AimAdjustInput();
   m_broadsidePower =
       std::clamp(m_broadsidePower + change * kPowerRate * FrameTimer::GetInstance().dt(), kPowerLow, kPowerHigh);
   const glm::vec3 right = m_movement->m_right;
@@ -327,10 +228,4 @@ void BroadsideShip::FireBroadside(const glm::vec3& position, const glm::vec3& ve
     SpawnCannonBall(m_ballRenderSettings, position + offset.along * heading + glm::vec3(0.0f, offset.height, 0.0f),
                     velocity * factor, prefix + std::to_string(ball + 1), space, m_bulletDamage);
   }
-}
-
-void BroadsideShip::OnCollisionStarted(const CollisionStartedEvent& event) {
-  if (!owner || event.A != owner || !event.B) return;
-  BoatMovement* movement = owner->GetComponent<BoatMovement>();
-  if (movement && event.B->GetComponent<BoatStats>()) movement->StopOnContact();
 }

@@ -6,9 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "Composition/LogicComp.h"
-#include "Core/GamepadLayout.h"
-#include "Core/KeyState.h"
+#include "Gameplay/ShipTypeComp.h"
 #include "Graphics/RenderSettings.h"
 
 class BoatMovement;
@@ -39,7 +37,7 @@ struct BroadsideShipStyle {
 // balls from two rows along the hull, at most every 2 seconds. It also eases the rudder and the five sails,
 // plays the sail and tilt sounds, parks the type's chalice and stops the ship when it rams another.
 // Only a ship steered on this machine (one with a BoatMovement) aims and fires each frame.
-class BroadsideShip : public LogicComp {
+class BroadsideShip : public ShipTypeComp {
  public:
   static constexpr int kSailCount = 5;
   static constexpr int kBallCount = 11;
@@ -54,8 +52,6 @@ class BroadsideShip : public LogicComp {
   // prefix + k, with this ship's ball damage. The heading is the steering's, for a ship steered elsewhere the
   // forward its machine last sent (its yaw's until one came).
   void FireBroadside(const glm::vec3& position, const glm::vec3& velocity, const std::string& prefix, Space& space);
-  // Ramming another ship (one with a BoatStats) stops this one; nothing else, no damage.
-  void OnCollisionStarted(const CollisionStartedEvent& event) override;
 
   RenderSettings m_ballRenderSettings;
   glm::vec3 m_broadsideVelocity{0.0f};
@@ -71,8 +67,6 @@ class BroadsideShip : public LogicComp {
   float m_aimCameraDistance = 40.0f;
   bool m_aimingBroadside = false;
   BoatMovement* m_movement = nullptr;
-  float m_tiltSoundTimer = 0.0f;
-  bool m_tiltSoundReady = true;
   // Damage of each ball ("Bullet damage").
   float m_bulletDamage = 60.0f;
   bool m_stopped = true;
@@ -86,41 +80,14 @@ class BroadsideShip : public LogicComp {
  protected:
   explicit BroadsideShip(const BroadsideShipStyle& style) : m_style(style) {}
 
-  // The player record under the ship's name, null when none.
-  PlayerInfo* Record() const;
-  // The record's follow camera, null when none.
-  SphericalCamera* FollowCamera() const;
-  // The ship's first SoundEmitter, null when none.
-  SoundEmitter* Emitter() const;
-  // Plays sound on the ship's emitter, when it has one.
-  void PlayOnShip(const char* sound) const;
-  // Whether the ship is the keyboard's ("Player0").
-  bool Keyboard() const;
-  // Pad i of the ship's player, when it is 0 to 3 and connected; -1 otherwise.
-  int Pad() const;
-  // Whether a trigger of the player's pad is pulled.
-  bool TriggerPulled(PadAxis trigger) const;
-  // Whether the keyboard player holds key (pressed this frame or earlier).
-  bool KeyHeld(int key) const;
-  // Whether a key or button state is down (pressed this frame or earlier).
-  static bool IsDown(KeyState state);
-
   // The start of every frame: nothing (false) during a scripted sequence, after the match or for a ship
   // steered elsewhere; otherwise the steering is looked up and the sounds, rudder and sails run (true).
   bool BeginFrame();
-  // Whether the ship is afloat (a ship without a ship state counts as afloat).
-  bool Afloat() const;
-  // The share of the ship's horizontal velocity its shots inherit.
-  glm::vec3 Drift(float share) const;
-  // The preview ribbon between edgeA and edgeB in the player's view, when the ship has a player and a viewport.
-  void Preview(const glm::vec3& edgeA, const glm::vec3& edgeB, const glm::vec3& launch) const;
-
+  using ShipTypeComp::MakeParkedChalice;
   // Parks the type's chalice in the ship's Space unless that Space already holds it.
   void MakeParkedChalice();
   // The rudder and the five sails as children of the ship, furled, each sail with its own easing rate.
   void SpawnParts();
-  // The sail sound when the gear was raised, the tilt sound (at most once in 4 s) when a lean started.
-  void UpdateShipSounds();
   void UpdateRudder();
   void UpdateSails();
   // Starts the aim of a side (unless blocked by another aim), keeps the camera turning to it, ends it on release.

@@ -107,11 +107,9 @@ void Galleon::UpdateMortarAimMode() {
     if (IsDown(shoulder) || IsDown(space)) return;
     m_movement->m_cameraFollowsGear = true;
     if (camera) {
-      const float rest = m_movement->m_cameraDistances[static_cast<size_t>(m_movement->m_gear)];
       // Asked every frame while the button is up: a return already under way is left to run.
-      const bool returning = camera->zooming && camera->zoomPitch && camera->zoomEndDistance == rest &&
-                             camera->zoomEndPitch == kRestPitch;
-      if (!returning) camera->StartDistanceAndPitchChange(rest, kRestPitch, kCameraTime);
+      ChangeCameraOnce(*camera, m_movement->m_cameraDistances[static_cast<size_t>(m_movement->m_gear)], kRestPitch,
+                       kCameraTime);
       camera->pitchLocked = false;
     }
     return;
@@ -131,14 +129,7 @@ void Galleon::UpdateMortarAimMode() {
 }
 
 void Galleon::AdjustMortarAngle() {
-  float change = 0.0f;
-  const int pad = Pad();
-  const float stick = pad >= 0 ? Level::Input().GetPadAxis(pad, PadAxis::RightY) : 0.0f;
-  if (std::fabs(stick) > 0.2f) change = -stick;
-  if (change == 0.0f && KeyHeld(static_cast<int>(Key::Up)))
-    change = 1.0f;
-  else if (change == 0.0f && KeyHeld(static_cast<int>(Key::Down)))
-    change = -1.0f;
+  const float change = AimAdjustInput();
   const float dt = FrameTimer::GetInstance().dt();
   m_mortarAngle = std::clamp(m_mortarAngle - change * kAngleRate * dt, kLowestAngle, kSteepestAngle);
   m_mortarPower = std::clamp(m_mortarPower + change * kPowerRate * dt, kPowerLow, kPowerHigh);

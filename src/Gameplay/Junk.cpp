@@ -21,7 +21,6 @@
 #include "Gameplay/Projectiles.h"
 #include "Graphics/ParticleSystem.h"
 #include "Graphics/SphericalCamera.h"
-#include "Graphics/Window.h"
 #include "Math/RandomEngine.h"
 #include "Network/NetProtocol.h"
 #include "Network/NetworkManager.h"
@@ -49,7 +48,6 @@ constexpr float kPreviewSpread = 5.0f;
 constexpr float kLaunchHeight = 5.0f;
 constexpr float kShakeTime = 0.3f;
 constexpr float kShakeIntensity = 0.3f;
-const glm::vec4 kPreviewColour{1.0f, 0.75f, 0.0f, 0.4f};
 // The flame range: its reach ahead of the bow and height, the flames' speed, the spawn box's half size.
 constexpr float kFlameReach = 50.0f;
 constexpr float kFlameHeight = 5.0f;
@@ -157,14 +155,7 @@ void Junk::UpdateFireworkAim() {
 }
 
 void Junk::AdjustFireworkAngle() {
-  float change = 0.0f;
-  const int pad = Pad();
-  const float stick = pad >= 0 ? Level::Input().GetPadAxis(pad, PadAxis::RightY) : 0.0f;
-  if (std::fabs(stick) > kStickDeadZone) change = -stick;
-  if (change == 0.0f && KeyHeld(static_cast<int>(Key::Up)))
-    change = 1.0f;
-  else if (change == 0.0f && KeyHeld(static_cast<int>(Key::Down)))
-    change = -1.0f;
+  const float change = AimAdjustInput();
   const float dt = FrameTimer::GetInstance().dt();
   m_elevation = std::clamp(m_elevation - change * kElevationRate * dt, kLowestElevation, kSteepestElevation);
   m_launchSpeed = std::clamp(m_launchSpeed + change * kSpeedRate * dt, kSpeedLow, kSpeedHigh);
@@ -182,21 +173,14 @@ void Junk::UpdateFireworks() {
       m_elevation -= dt;
   }
   m_elevation = std::clamp(m_elevation, kLowestElevation, kSteepestElevation);
-  const PlayerInfo* record = Record();
-  if (!record || !m_aiming || !owner->space) return;
+  if (!Record() || !m_aiming || !owner->space) return;
   AdjustFireworkAngle();
-  const RigidBody* body = owner->GetComponent<RigidBody>();
-  const glm::vec3 shipVelocity = body ? body->m_lastVelocity : glm::vec3(0.0f);
-  const glm::vec3 velocity = m_launchVelocity + kDrift * glm::vec3(shipVelocity.x, 0.0f, shipVelocity.z);
-
+  const glm::vec3 velocity = m_launchVelocity + Drift(kDrift);
   const glm::vec3 position = PositionOf(*owner);
   const glm::vec3 across(-m_launchVelocity.z, 0.0f, m_launchVelocity.x);
-  const auto& viewports = Window::GetInstance().GetViewports();
-  const auto viewport = viewports.find(owner->name);
-  if (viewport != viewports.end() && glm::length(across) > 0.0f) {
+  if (glm::length(across) > 0.0f) {
     const glm::vec3 side = kPreviewSpread * glm::normalize(across);
-    DrawTrajectory(position - side, position + side, velocity, kPreviewColour, record->m_followCamera,
-                   viewport->second);
+    Preview(position - side, position + side, velocity);
   }
 
   const bool fire = TriggerPulled(PadAxis::RightTrigger) ||

@@ -1,5 +1,9 @@
 #include "Gameplay/ShipTypeComp.h"
 
+#include <cmath>
+
+#include <glm/vec4.hpp>
+
 #include "Composition/Events/CollisionEvents.h"
 #include "Composition/GameObject.h"
 #include "Composition/SoundEmitter.h"
@@ -16,9 +20,13 @@
 #include "Gameplay/GameManager.h"
 #include "Gameplay/Projectiles.h"
 #include "Graphics/SphericalCamera.h"
+#include "Graphics/Window.h"
+#include "Physics/RigidBody/RigidBody.h"
 
 namespace {
 constexpr float kTriggerRest = -0.3f;
+constexpr float kStickDeadZone = 0.2f;
+const glm::vec4 kPreviewColour{1.0f, 0.75f, 0.0f, 0.4f};
 constexpr float kTiltSoundPause = 4.0f;
 const char* const kKeyboardShip = "Player0";
 
@@ -76,6 +84,29 @@ KeyState ShipTypeComp::Control(PadButton button, Key key) const {
 bool ShipTypeComp::Afloat() const {
   const BoatStats* stats = owner ? owner->GetComponent<BoatStats>() : nullptr;
   return !stats || stats->m_alive;
+}
+
+glm::vec3 ShipTypeComp::Drift(float share) const {
+  const RigidBody* body = owner ? owner->GetComponent<RigidBody>() : nullptr;
+  const glm::vec3 velocity = body ? body->m_lastVelocity : glm::vec3(0.0f);
+  return share * glm::vec3(velocity.x, 0.0f, velocity.z);
+}
+
+void ShipTypeComp::Preview(const glm::vec3& edgeA, const glm::vec3& edgeB, const glm::vec3& launch) const {
+  const PlayerInfo* record = Record();
+  const auto& viewports = Window::GetInstance().GetViewports();
+  const auto viewport = viewports.find(owner->name);
+  if (record && viewport != viewports.end())
+    DrawTrajectory(edgeA, edgeB, launch, kPreviewColour, record->m_followCamera, viewport->second);
+}
+
+float ShipTypeComp::AimAdjustInput() const {
+  const int pad = Pad();
+  const float stick = pad >= 0 ? Level::Input().GetPadAxis(pad, PadAxis::RightY) : 0.0f;
+  if (std::fabs(stick) > kStickDeadZone) return -stick;
+  if (KeyHeld(static_cast<int>(Key::Up))) return 1.0f;
+  if (KeyHeld(static_cast<int>(Key::Down))) return -1.0f;
+  return 0.0f;
 }
 
 void ShipTypeComp::MakeParkedChalice(const char* chaliceName, int chaliceId) {

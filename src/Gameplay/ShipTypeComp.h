@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include "Composition/LogicComp.h"
 #include "Core/GamepadLayout.h"
 #include "Core/Key.h"
@@ -47,6 +49,13 @@ class ShipTypeComp : public LogicComp {
   KeyState Control(PadButton button, Key key) const;
   // Whether the ship is afloat (a ship without a BoatStats always is).
   bool Afloat() const;
+  // The share of the ship's horizontal velocity its shots inherit.
+  glm::vec3 Drift(float share) const;
+  // The preview ribbon between edgeA and edgeB in the player's view, when the ship has a player and a viewport.
+  void Preview(const glm::vec3& edgeA, const glm::vec3& edgeB, const glm::vec3& launch) const;
+  // How the player changes an aim's elevation and power this frame, -1 to 1: the right stick's y turned over
+  // (outside its dead zone), else Up or Down for the keyboard ship.
+  float AimAdjustInput() const;
 
   // Parks the type's chalice (name, id) below the sea in the ship's Space unless that Space already holds
   // it; nothing inside the level editor.

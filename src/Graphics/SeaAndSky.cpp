@@ -156,6 +156,21 @@ void SeaAndSky::ReloadCubeMap() {
   m_cubeMapPending = false;
 }
 
+std::vector<std::string> SeaAndSky::ChangeCubeMap(const std::string& prefix) {
+  const CubeMapFaces faces = ReadCubeMapFaces(prefix);
+  std::vector<std::string> problems = CubeMapFaceProblems(faces, prefix);
+  if (!problems.empty()) return problems;
+  cubeMapPrefix = prefix;
+  if (!HasCurrentGlContext()) {
+    m_cubeMapPending = true;
+    return problems;
+  }
+  if (cubeMapTexture != 0) glDeleteTextures(1, &cubeMapTexture);
+  cubeMapTexture = UploadSkyCubeMap(faces);
+  m_cubeMapPending = false;
+  return problems;
+}
+
 void SeaAndSky::EnsureSkyBox() {
   if (m_skyVertexArray != 0) return;
   glGenVertexArrays(1, &m_skyVertexArray);

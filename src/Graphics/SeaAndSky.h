@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -63,6 +64,10 @@ class SeaAndSky {
   // Deletes the sky cube map and loads it again from cubeMapPrefix (at once with a GL context, else at the
   // next RenderSky); an empty prefix leaves no sky.
   void ReloadCubeMap();
+  // Switches the sky to the cube map of prefix when its six faces are usable: the prefix becomes it and the old
+  // texture is replaced (at once with a GL context, else at the next RenderSky). Faces with any problem leave the
+  // prefix and the sky as they were. Returns the problems, one line each; empty when the sky was switched.
+  std::vector<std::string> ChangeCubeMap(const std::string& prefix);
 
   // The water volume's corners for grid lengths (gx, gy).
   static AABB WaterVolumeFor(const glm::vec2& gridLengths);

@@ -32,15 +32,13 @@ std::vector<std::string> CubeMapFaceProblems(const CubeMapFaces& faces, const st
   return problems;
 }
 
-std::uint32_t LoadSkyCubeMap(const std::string& prefix) {
+CubeMapFaces ReadCubeMapFaces(const std::string& prefix) {
   CubeMapFaces faces;
   for (int face = 0; face < 6; ++face) faces[static_cast<std::size_t>(face)] = Image::Load(CubeMapFaceFile(prefix, face));
-  const std::vector<std::string> problems = CubeMapFaceProblems(faces, prefix);
-  if (!problems.empty()) {
-    for (const std::string& problem : problems) Log::CoreError(problem);
-    Log::CoreError("Sky cube map \"" + prefix + "\" is not usable; the sky is not drawn");
-    return 0;
-  }
+  return faces;
+}
+
+std::uint32_t UploadSkyCubeMap(const CubeMapFaces& faces) {
   std::uint32_t name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_CUBE_MAP, name);
@@ -56,4 +54,15 @@ std::uint32_t LoadSkyCubeMap(const std::string& prefix) {
   SetBoundCubeMapSampling();
   glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
   return name;
+}
+
+std::uint32_t LoadSkyCubeMap(const std::string& prefix) {
+  const CubeMapFaces faces = ReadCubeMapFaces(prefix);
+  const std::vector<std::string> problems = CubeMapFaceProblems(faces, prefix);
+  if (!problems.empty()) {
+    for (const std::string& problem : problems) Log::CoreError(problem);
+    Log::CoreError("Sky cube map \"" + prefix + "\" is not usable; the sky is not drawn");
+    return 0;
+  }
+  return UploadSkyCubeMap(faces);
 }

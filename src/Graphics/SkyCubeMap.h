@@ -16,6 +16,13 @@ using CubeMapFaces = std::array<std::optional<Image>, 6>;
 // the faces can be uploaded.
 std::vector<std::string> CubeMapFaceProblems(const CubeMapFaces& faces, const std::string& prefix);
 
+// Decodes prefix + "0".."5" + ".png"; a face that cannot be opened or decoded is left empty.
+CubeMapFaces ReadCubeMapFaces(const std::string& prefix);
+
+// Uploads six faces without problems (see CubeMapFaceProblems) as a new cube map (linear, clamped) and returns its
+// name. Needs a GL context.
+std::uint32_t UploadSkyCubeMap(const CubeMapFaces& faces);
+
 // Decodes prefix + "0".."5" + ".png" and uploads them as a new cube map (linear, clamped). Faces with any
 // problem are reported and no texture is made: the result is 0 and the sky is then not drawn. Needs a GL
 // context.

@@ -1,10 +1,6 @@
 #include "Physics/OBB.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
-namespace {
-constexpr float kRadiansPerDegree = 0.017453292f;
-}
+#include "Math/EulerAngles.h"
 
 OBB::OBB() : VolumeShape(ShapeKind::OBB) {}
 
@@ -12,11 +8,7 @@ OBB::OBB(const AABB& unrotatedBox, const glm::vec3& eulerDegrees)
     : VolumeShape(ShapeKind::OBB), box(unrotatedBox), rotation(eulerDegrees) {}
 
 glm::mat4 OBB::RotationFromEuler(const glm::vec3& eulerDegrees) {
-  const glm::mat4 identity(1.0f);
-  const glm::mat4 rx = glm::rotate(identity, eulerDegrees.x * kRadiansPerDegree, glm::vec3(1.0f, 0.0f, 0.0f));
-  const glm::mat4 ry = glm::rotate(identity, eulerDegrees.y * kRadiansPerDegree, glm::vec3(0.0f, 1.0f, 0.0f));
-  const glm::mat4 rz = glm::rotate(identity, eulerDegrees.z * kRadiansPerDegree, glm::vec3(0.0f, 0.0f, 1.0f));
-  return ry * rz * rx;
+  return EulerRotation(eulerDegrees, EulerOrder::RyRzRx);
 }
 
 void OBB::Translate(const glm::vec3& d) { box.Translate(d); }

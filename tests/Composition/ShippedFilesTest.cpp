@@ -87,13 +87,16 @@ TEST_F(ShippedFilesTest, EveryArchetypePlaysBackByteForByte) {
 }
 
 TEST_F(ShippedFilesTest, ShipArchetypesCarryTheMatchComponentsInOrderAndACupWithoutVolume) {
-  // Each ship and the component of its type that is built so far, after the ship state.
+  // Each ship and the components of its type, after the ship state.
   const struct {
     const char* ship;
-    const char* type;
-  } ships[] = {{"Galleon", "Galleon"}, {"PhantomGalleon", "PhantomGalleon"}, {"Frigate", nullptr},
-               {"Trirreme", nullptr}, {"Junk", nullptr}};
-  for (const auto& [ship, type] : ships) {
+    std::vector<std::string> types;
+  } ships[] = {{"Galleon", {"Galleon"}},
+               {"PhantomGalleon", {"PhantomGalleon"}},
+               {"Frigate", {"Frigate"}},
+               {"Trirreme", {"FastShip", "BarrelShooting"}},
+               {"Junk", {"Junk"}}};
+  for (const auto& [ship, types] : ships) {
     for (const std::string variant : {"", "Networking"}) {
       const std::string path = std::string("data/archetypes/") + ship + variant + ".json";
       SCOPED_TRACE(path);
@@ -105,7 +108,7 @@ TEST_F(ShippedFilesTest, ShipArchetypesCarryTheMatchComponentsInOrderAndACupWith
       std::vector<std::string> expected = {"Transform",  "RigidBody", "Model",          "CollisionListener",
                                            "SoundEmitter", steering,   "BoatStats",      "BoatLifebar",
                                            "ParticleSystem", "BoatParticles"};
-      if (type) expected.insert(expected.begin() + 7, type);
+      expected.insert(expected.begin() + 7, types.begin(), types.end());
       EXPECT_EQ(order, expected);
       ASSERT_EQ(object->children.size(), 1u);
       EXPECT_EQ(object->children.front()->name, "Billboard");

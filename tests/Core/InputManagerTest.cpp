@@ -284,10 +284,12 @@ TEST_F(InputManagerTest, AxesAndButtonsAPadDoesNotReportReadAsNothing) {
 // The game's callbacks on a real window (under the virtual X server) forward into the shared instance.
 TEST(InputManagerWindow, InstalledCallbacksFeedTheGamesInput) {
   if (glfwInit() != GLFW_TRUE) GTEST_SKIP() << "no display for the window library";
+  // The shared GL context of this process (made by an earlier test) must outlive this test's window library use.
+  const bool sharedLibrary = glfwGetCurrentContext() != nullptr;
   glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   GLFWwindow* window = glfwCreateWindow(64, 64, "input", nullptr, nullptr);
-  glfwDefaultWindowHints();  // later windows in this process need a GL context
+  glfwDefaultWindowHints();
   ASSERT_NE(window, nullptr);
   InputManager::InstallCallbacks(window);
   const GLFWkeyfun key = glfwSetKeyCallback(window, nullptr);
@@ -315,7 +317,7 @@ TEST(InputManagerWindow, InstalledCallbacksFeedTheGamesInput) {
   mouse(window, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
   input.Update();
   input.Update();
-  // The window library stays up: other tests in this process may hold a window of it.
   glfwDestroyWindow(window);
+  if (!sharedLibrary) glfwTerminate();
 }
 }  // namespace

@@ -5,7 +5,6 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -28,7 +27,7 @@
 #include "Editor/ImGuiLayer.h"
 #include "Physics/OBBVolume.h"
 #include "support/FrameCapture.h"
-#include "support/GraphicsDriverPin.h"
+#include "support/EditorScreenshot.h"
 
 namespace {
 constexpr int kWidth = 1920;
@@ -38,11 +37,7 @@ constexpr int kHeight = 1080;
 // back before the swap and written as a PNG to path; the process then ends with status 0 (2 when boxes do
 // not turn on every axis in the editor, 1 when the picture cannot be written).
 void DrawTheEditorOverTheMainMenuScene(const std::string& path) {
-  PinGraphicsDriver();
-  Engine::Startup();
-  ImGuiLayer::GetInstance().iniFile = nullptr;
-  GameStateManager::GetInstance().ChangeState(std::make_unique<EditorLevel>("MainMenu.json"));
-  Engine::RunFrame();
+  StartTheEditorOn("MainMenu.json");
   Editor& editor = Editor::GetInstance();
   Space* space = Scene::GetInstance().spaces.front();
   // While editing, boxes turn on every axis (in play only about y): the program tells the objects so.
@@ -75,31 +70,18 @@ void DrawTheEditorOverTheMainMenuScene(const std::string& path) {
   editor.Update();
   FrameCapture capture(kWidth, kHeight);
   capture.ReadWindow();
-  std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const auto pixel = capture.Pixel(x, kHeight - 1 - y);
-      std::copy(pixel.begin(), pixel.end(), pixels.begin() + (static_cast<size_t>(y) * kWidth + x) * 4);
-    }
-  const bool written = stbi_write_png(path.c_str(), kWidth, kHeight, 4, pixels.data(), kWidth * 4) != 0;
+  const bool written = capture.WritePng(path);
   Engine::Shutdown();
   std::exit(written ? 0 : 1);
 }
 
-// Where the picture goes: the gallery folder, else a file named after the test's own process, which the
-// drawing process (its child) finds through its parent's id.
-std::string ScreenshotPath(pid_t testProcess) {
-  const char* gallery = std::getenv("NAVAL_SCREENSHOTS");
-  if (gallery) return std::string(gallery) + "/editor.png";
-  return (std::filesystem::temp_directory_path() / ("naval-editor-" + std::to_string(testProcess) + ".png")).string();
-}
-
 TEST(EditorScreenshot, TheEditorDrawsItsWindowsOverTheLevel) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  const std::string path = ScreenshotPath(::getpid());
+  const std::string path = ScreenshotPath(::getpid(), "editor.png");
   // In a process of its own: the program opens its own window and leaves its singletons behind.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(DrawTheEditorOverTheMainMenuScene(ScreenshotPath(::getppid())), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(DrawTheEditorOverTheMainMenuScene(ScreenshotPath(::getppid(), "editor.png")),
+              ::testing::ExitedWithCode(0), "");
 
   int width = 0, height = 0, channels = 0;
   stbi_set_flip_vertically_on_load(false);

@@ -10,6 +10,9 @@
 #include "Gameplay/Bullet.h"
 #include "Gameplay/Chalice.h"
 #include "Network/BoatMovementNetworking.h"
+#include "Network/NetPayloads.h"
+#include "Network/NetworkManager.h"
+#include "support/TestPeer.h"
 #include "Gameplay/Deathable.h"
 #include "Gameplay/MortarShot.h"
 #include "Model/Model.h"
@@ -152,6 +155,46 @@ TEST_F(GalleonTest, ASunkShipNeitherAimsNorFires) {
   Frame();
   EXPECT_FALSE(m_galleon->m_aimingBroadside);
   EXPECT_EQ(Balls(), 0u);
+}
+
+TEST_F(GalleonTest, InANetworkMatchShotsAndTheMortarAimGoOnThePeersQueue) {
+  GameManager::GetInstance().m_localGame = false;
+  NetworkManager::GetInstance().StartSession(std::make_unique<TestPeer>(0, nullptr));
+  const auto& queue = NetworkManager::CurrentPeer()->m_outgoingQueue;
+  const auto kinds = [&queue] {
+    std::vector<int> found;
+    for (const NetMessage& message : queue) found.push_back(message.type);
+    return found;
+  };
+  const int fire = static_cast<int>(NetMessageType::FIRE), aim = static_cast<int>(NetMessageType::MORTAR_AIM);
+  Frame();
+  EXPECT_EQ(kinds(), std::vector<int>{aim}) << "not aiming: the aim is cancelled every frame";
+  EXPECT_EQ(static_cast<float>(ReadPayload<MortarAimPayload>(queue.back()).warningTime), -1.0f);
+
+  Hold(GLFW_KEY_LEFT);
+  Frame();
+  Hold(GLFW_KEY_N);
+  Frame();
+  ASSERT_EQ(kinds().back(), fire);
+  const FirePayload broadside = ReadPayload<FirePayload>(queue.back());
+  EXPECT_EQ(static_cast<int>(broadside.kind), static_cast<int>(FireKind::BROADSIDE));
+  EXPECT_EQ(static_cast<float>(broadside.damage), 60.0f);
+  Release(GLFW_KEY_N);
+  Release(GLFW_KEY_LEFT);
+  Frames(2);
+
+  Hold(GLFW_KEY_SPACE);
+  Frame();
+  EXPECT_EQ(kinds().back(), aim);
+  EXPECT_TRUE(static_cast<bool>(ReadPayload<MortarAimPayload>(queue.back()).aiming));
+  Release(GLFW_KEY_SPACE);
+  Frame();
+  ASSERT_GE(queue.size(), 2u);
+  const FirePayload mortar = ReadPayload<FirePayload>(queue[queue.size() - 2]);
+  EXPECT_EQ(static_cast<int>(mortar.kind), static_cast<int>(FireKind::MORTAR));
+  EXPECT_EQ(static_cast<float>(mortar.damage), 350.0f);
+  ExpectNear(static_cast<glm::vec3>(mortar.origin), {30.0f, 5.0f, 0.0f});
+  EXPECT_FALSE(static_cast<bool>(ReadPayload<MortarAimPayload>(queue.back()).aiming));
 }
 
 TEST_F(GalleonTest, TwoGalleonsShareOneParkedChaliceAndEachHasItsMarkerAndParts) {

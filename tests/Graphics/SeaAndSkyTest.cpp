@@ -3,6 +3,7 @@
 #include "Composition/Scene.h"
 #include "Physics/CollisionSystem.h"
 #include "support/ObjectModelFixture.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 // A fresh instance per test, with no scene or collision state left behind.
@@ -159,4 +160,24 @@ TEST_F(SeaAndSkyTest, TheSceneReadsAndWritesTheKeysThroughItsTopLevelObject) {
     else
       EXPECT_EQ(saved[key], value);
   }
+}
+
+// A sky set with a face missing is refused with a line naming the face, keeping the prefix and so the sky;
+// once the face is there the set is taken.
+TEST_F(SeaAndSkyTest, ASkySetWithAMissingFaceKeepsTheOldSky) {
+  ScratchFolder folder;
+  for (int face = 0; face < 6; ++face) {
+    if (face == 3) continue;
+    const std::string name = "night_" + std::to_string(face) + ".png";
+    std::filesystem::copy_file("data/textures/cubemaps/" + name, folder.File(name));
+  }
+  sea.cubeMapPrefix = "data/textures/cubemaps/sky_";
+  const std::vector<std::string> problems = sea.ChangeCubeMap(folder.Path() + "night_");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("night_3.png"), std::string::npos) << problems[0];
+  EXPECT_EQ(sea.cubeMapPrefix, "data/textures/cubemaps/sky_");
+
+  std::filesystem::copy_file("data/textures/cubemaps/night_3.png", folder.File("night_3.png"));
+  EXPECT_TRUE(sea.ChangeCubeMap(folder.Path() + "night_").empty());
+  EXPECT_EQ(sea.cubeMapPrefix, folder.Path() + "night_");
 }

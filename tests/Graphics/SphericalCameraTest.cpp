@@ -187,27 +187,40 @@ TEST_F(SphericalCameraTest, RotateToTakesTheShortWay) {
   }
 }
 
-TEST_F(SphericalCameraTest, TorpedoCameraTakesTheLastFrigatesViewportAspect) {
+TEST_F(SphericalCameraTest, EachTorpedoCameraTakesItsOwnPlayersViewportAspect) {
+  // Two frigate players side by side in split screen, each following its own torpedo.
   GameObject* secondShip = MakeObject("Player1");
   Attach<Transform>(secondShip, "Transform");
-  GameObject* torpedo = MakeObject("Torpedo");
-  Attach<Transform>(torpedo, "Transform");
+  auto secondCamera = std::make_shared<SphericalCamera>();
   MatchPlayer second;
   second.name = "Player1";
   second.index = 1;
   second.ship = secondShip;
   second.shipIsFrigate = true;
+  second.followCamera = secondCamera;
   MatchPlayers::Current().players.front().shipIsFrigate = true;
   MatchPlayers::Current().players.push_back(second);
   Window& window = Window::GetInstance();
-  window.SetSingleViewport("Player1");
-  window.GetViewport("Player1") = Viewport(0, 0, 500, 1000);
-  SphericalCamera torpedoCamera;
-  torpedoCamera.SetTarget(*torpedo, 30.0f, 0.0f);
-  const glm::mat4 expected = glm::perspective(glm::radians(torpedoCamera.fov), 0.5f, torpedoCamera.nearPlane,
-                                              torpedoCamera.farPlane);
-  EXPECT_NEAR(torpedoCamera.projection[0][0], expected[0][0], 1e-5f);
-  EXPECT_NEAR(torpedoCamera.projection[1][1], expected[1][1], 1e-5f);
+  window.SetupViewports(2);
+  window.GetViewport("Player0") = Viewport(0, 0, 1000, 500);
+  window.GetViewport("Player1") = Viewport(1000, 0, 500, 1000);
+  GameObject* firstTorpedo = MakeObject("TorpedoPlayer0");
+  Attach<Transform>(firstTorpedo, "Transform");
+  GameObject* secondTorpedo = MakeObject("TorpedoPlayer1");
+  Attach<Transform>(secondTorpedo, "Transform");
+  const struct Case {
+    const char* name;
+    SphericalCamera* camera;
+    GameObject* torpedo;
+    float aspect;
+  } cases[] = {{"first player", m_camera.get(), firstTorpedo, 2.0f}, {"second player", secondCamera.get(), secondTorpedo, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.camera->SetTarget(*c.torpedo, 30.0f, 0.0f);
+    const glm::mat4 expected = glm::perspective(glm::radians(c.camera->fov), c.aspect, c.camera->nearPlane, c.camera->farPlane);
+    EXPECT_NEAR(c.camera->projection[0][0], expected[0][0], 1e-5f);
+    EXPECT_NEAR(c.camera->projection[1][1], expected[1][1], 1e-5f);
+  }
   window.Resize(1920, 1080);
   window.SetupViewports(1);
 }

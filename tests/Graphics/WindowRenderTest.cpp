@@ -158,8 +158,11 @@ TEST_F(WindowRenderTest, FrigatePlayersSeeTheTorpedoViewInTargetsOfTheirOwnSize)
   window.SetupViewports(3);
   MatchAspects({"Player0", "Player1", "Player2"});
   Players(3);
-  MatchPlayers::Current().players[0].shipIsFrigate = true;
-  MatchPlayers::Current().players[1].shipIsFrigate = true;
+  // Players 0 and 1 each steer their own torpedo.
+  for (size_t k : {0u, 1u}) {
+    MatchPlayers::Current().players[k].shipIsFrigate = true;
+    MatchPlayers::Current().players[k].ownTorpedoRunning = true;
+  }
   FrameViews frame;
   frame.mode = FrameViews::Mode::LocalMatch;
   frame.torpedoFired = true;
@@ -197,10 +200,24 @@ TEST_F(WindowRenderTest, FrigatePlayersSeeTheTorpedoViewInTargetsOfTheirOwnSize)
   EXPECT_EQ(pass.GetTarget(0)->width, 960u);
   EXPECT_EQ(pass.GetTarget(0)->height, 1080u);
 
+  // A frigate player whose own torpedo has gone off sees its ordinary view while the other's still runs.
+  MatchPlayers::Current().players[0].ownTorpedoRunning = false;
+  RenderFrame(frame);
+  const auto emptyOf = [this, &window](const char* name) {
+    const Viewport& viewport = window.GetViewport(name);
+    return m_captureOwner->Pixel(viewport.x + static_cast<int>(viewport.width * 3 / 4),
+                                 viewport.y + static_cast<int>(viewport.height / 2));
+  };
+  EXPECT_TRUE(Near(CentreOf("Player0"), kPixels[0])) << Describe(CentreOf("Player0"));
+  EXPECT_TRUE(Near(emptyOf("Player0"), kBackgroundPixel)) << Describe(emptyOf("Player0"));
+  EXPECT_GT(emptyOf("Player1")[1], 150) << "the torpedo view's clear: " << Describe(emptyOf("Player1"));
+  EXPECT_LT(emptyOf("Player1")[0], 60) << Describe(emptyOf("Player1"));
+
   // Without the torpedo the frigate players get their ordinary views.
   frame.torpedoFired = false;
   RenderFrame(frame);
   EXPECT_TRUE(Near(CentreOf("Player0"), kPixels[0])) << Describe(CentreOf("Player0"));
+  EXPECT_TRUE(Near(CentreOf("Player1"), kPixels[1])) << Describe(CentreOf("Player1"));
 }
 
 TEST_F(WindowRenderTest, NetworkMatchDrawsTheLocalPlayerOrNothing) {

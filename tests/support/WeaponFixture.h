@@ -19,6 +19,7 @@
 #include "Graphics/DebugDraw.h"
 #include "Graphics/SphericalCamera.h"
 #include "Graphics/Window.h"
+#include "Network/NetworkManager.h"
 #include "Physics/RigidBody/RigidBody.h"
 #include "Resources/ResourceMgr.h"
 #include "support/GlContext.h"
@@ -51,7 +52,7 @@ inline void RegisterStandIn(const std::string& typeName) {
 
 // Ships, projectiles and blasts in one Space "level" of the scene, with the shipped archetypes and meshes (models
 // need a GL context), scripted keys and pads, and a frame time of 1/64 s. Leaves the match record, the input, the
-// frame time and the debug-draw queue as it found them.
+// frame time, the debug-draw queue and the network (no peer) as it found them.
 class WeaponTest : public ObjectModelTest {
  public:
   static void SetUpTestSuite() {
@@ -77,6 +78,7 @@ class WeaponTest : public ObjectModelTest {
     match.ClearPlayers();
     match.m_cinematic = match.m_matchOver = false;
     match.m_localGame = true;
+    if (NetworkManager::Exists()) NetworkManager::GetInstance().Shutdown();
     DebugDraw::GetInstance().Clear();
     Window::GetInstance().SetupViewports(1);
     ObjectModelTest::TearDown();

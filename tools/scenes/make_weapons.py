@@ -74,8 +74,9 @@ def firework_explosion():
                            delta_velocity=(40, 40, 40), colour_begin=(0.6, 0.1, 0.9, 0.0),
                            colour_end=(1.0, 0.9, 0.3, 1.0), size_begin=5.0, size_end=1.5, delta_size=1.0,
                            life_time=0.8, amount=30),
-        ef.sound_emitter(),
+        ef.sound_emitter([ef.sound("data/sfx/Torpedo_Explosion.mp3")]),
         ef.keyless("CollisionListener"),
+        ef.rigid_body(),
     ], volumes=[ef.sphere((0, 0, 0), FIREWORK_BLAST_RADIUS, group=ef.GHOST)])
 
 
@@ -120,8 +121,8 @@ def flame_range():
         ef.transform((0, 0, 0), (0, 0, 0), (FLAME_LENGTH, 1, 1)),
         ef.rigid_body(state=ef.DYNAMIC, inv_mass=0.0, ignore_gravity=True),
         ef.particle_system(offset_high=(2.5, 1.5, 2.5), offset_low=(-2.5, -1.5, -2.5), velocity=(70, 0, 0),
-                           delta_velocity=(10, 8, 10), colour_begin=(0.35, 0.05, 0.0, 0.0),
-                           colour_end=(1.0, 0.8, 0.2, 1.0), size_begin=7.0, size_end=16.0, delta_size=2.0,
+                           delta_velocity=(10, 8, 10), colour_begin=(0.45, 0.05, 0.0, 0.0),
+                           colour_end=(1.0, 0.55, 0.1, 1.0), size_begin=7.0, size_end=16.0, delta_size=2.0,
                            life_time=0.7, amount=12),
         {"Rtti Type": "Flamethrower", "FlameRangeDmg": 85.0},
         ef.keyless("CollisionListener"),
