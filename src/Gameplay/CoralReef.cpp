@@ -1,5 +1,7 @@
 #include "Gameplay/CoralReef.h"
 
+#include <imgui.h>
+
 #include "Composition/Events/CollisionEvents.h"
 #include "Composition/GameObject.h"
 #include "Gameplay/BoatMovement.h"
@@ -82,3 +84,5 @@ void CoralReef::OnCollisionEnded(const CollisionEndedEvent& event) {
   movement->m_speedFactor = 1.0f;
   StopShake(ContactCamera(event.A, event.B));
 }
+
+void CoralReef::Edit() { ImGui::TextWrapped("%s", "Ships resting on the reef's volume take 10 damage plus 10 per gear every 3 seconds and sail at 60 percent speed."); }

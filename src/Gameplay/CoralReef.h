@@ -13,6 +13,8 @@ class CoralReef : public LogicComp {
  public:
   void Initialize() override {}
   void Update() override {}
+  // Editor panel: says what the object needs, since the component stores no keys.
+  void Edit() override;
   // The shake on the first frame of a contact; the hit when the ship's reef timer passed its interval.
   void OnCollisionPersisted(const CollisionPersistedEvent& event) override;
   // Full speed and a still view again, unless the ship still touches another reef.

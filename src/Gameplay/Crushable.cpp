@@ -1,5 +1,7 @@
 #include "Gameplay/Crushable.h"
 
+#include <imgui.h>
+
 #include "Composition/Events/CollisionEvents.h"
 #include "Composition/GameObject.h"
 #include "Gameplay/BoatMovement.h"
@@ -12,3 +14,5 @@ void Crushable::OnCollisionStarted(const CollisionStartedEvent& event) {
   movement->StopOnContact();
   if (BoatStats* stats = event.B->GetComponent<BoatStats>()) stats->TakeDamage(kCrashDamage);
 }
+
+void Crushable::Edit() { ImGui::TextWrapped("%s", "Ships ramming this object stop and take 30 damage."); }

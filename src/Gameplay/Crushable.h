@@ -9,6 +9,8 @@ class Crushable : public LogicComp {
 
   void Initialize() override {}
   void Update() override {}
+  // Editor panel: says what the object needs, since the component stores no keys.
+  void Edit() override;
   // A steered ship starting to touch the obstacle is stopped and damaged.
   void OnCollisionStarted(const CollisionStartedEvent& event) override;
   void FromJson(nlohmann::json&) override {}

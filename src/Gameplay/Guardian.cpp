@@ -1,5 +1,7 @@
 #include "Gameplay/Guardian.h"
 
+#include <imgui.h>
+
 #include "Composition/Events/CollisionEvents.h"
 #include "Composition/GameObject.h"
 #include "Core/FrameTimer.h"
@@ -53,3 +55,5 @@ bool Guardian::ReportOnce(const std::string& fault) {
   m_faultReported = true;
   return false;
 }
+
+void Guardian::Edit() { ImGui::TextWrapped("%s", "A turret needs two volumes (the zone, then the one whose height sets where balls start), a SoundEmitter, a CollisionListener and a name ending in a digit."); }

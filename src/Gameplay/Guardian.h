@@ -18,6 +18,8 @@ class Guardian : public Agent, public LogicComp {
   void Initialize() override;
   // Advances the machine, except during the intro, a cinematic or after the match is over.
   void Update() override;
+  // Editor panel: says what the object needs, since the component stores no keys.
+  void Edit() override;
   // The first ship touching the zone becomes the target while none is held.
   void OnCollisionStarted(const CollisionStartedEvent& event) override;
   // The target leaving the zone is dropped.

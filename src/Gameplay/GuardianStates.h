@@ -10,60 +10,52 @@ class Guardian;
 // The states of a turret's "ShootSM" machine. Each reaches its Guardian as the machine's owner and switches
 // the machine found by name (nothing when it is missing).
 
-// Waits for a target.
-class IdleState : public StateMachine::State {
+// What the turret's states share: the hooks they do not use are empty.
+class GuardianState : public StateMachine::State {
  public:
   using State::State;
   void Initialize() override {}
   void OnEnter() override {}
-  // A held target starts the aim.
-  void Update(float dt) override;
   void OnExit() override {}
   void OnActivate() override {}
   void OnDeactivate() override {}
 };
 
-// Holds the aim briefly before the shot.
-class AimState : public StateMachine::State {
+// Waits for a target.
+class IdleState : public GuardianState {
  public:
-  using State::State;
-  void Initialize() override {}
-  void OnEnter() override {}
+  using GuardianState::GuardianState;
+  // A held target starts the aim.
+  void Update(float dt) override;
+};
+
+// Holds the aim briefly before the shot.
+class AimState : public GuardianState {
+ public:
+  using GuardianState::GuardianState;
   // No target: back to idle; past the aim time: shoot.
   void Update(float dt) override;
-  void OnExit() override {}
-  void OnActivate() override {}
-  void OnDeactivate() override {}
 
   float m_aimTime = 0.5f;
 };
 
 // Present in the machine but never entered.
-class WarningState : public StateMachine::State {
+class WarningState : public GuardianState {
  public:
-  using State::State;
-  void Initialize() override {}
-  void OnEnter() override {}
+  using GuardianState::GuardianState;
   // No target: back to idle.
   void Update(float dt) override;
-  void OnExit() override {}
-  void OnActivate() override {}
-  void OnDeactivate() override {}
 };
 
 // Computes the shot on entry, shows its path for the preview time, then fires and returns to the aim.
-class ShootState : public StateMachine::State {
+class ShootState : public GuardianState {
  public:
-  using State::State;
-  void Initialize() override {}
+  using GuardianState::GuardianState;
   // Spawn point, launch velocity (a flight of m_flightTime to the randomly offset aim point) and the preview's
   // spread; back to idle without a target or when the turret's or the target's data cannot give a shot.
   void OnEnter() override;
   // The preview while its time lasts, then the shot.
   void Update(float dt) override;
-  void OnExit() override {}
-  void OnActivate() override {}
-  void OnDeactivate() override {}
 
   float m_spread = 50.0f;
   float m_flightTime = 2.0f;

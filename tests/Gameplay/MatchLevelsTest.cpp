@@ -29,8 +29,7 @@
 #include "Resources/ResourceMgr.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
-#include "support/SceneFolderFixture.h"
-#include "support/SceneKeySections.h"
+#include "support/MatchLevelFixture.h"
 #include "support/ShipSteeringFixture.h"
 
 namespace {
@@ -48,51 +47,18 @@ const LevelCase kLevels[] = {
 
 // Each shipped match level entered with four ships as the level choice enters it, and played headless for
 // ten seconds (logic, physics and collisions at 1/60 s a frame) with every player sailing and turning.
-class MatchLevelsTest : public SceneFolderTest, public ::testing::WithParamInterface<LevelCase> {
- public:
-  static void SetUpTestSuite() {
-    SceneFolderTest::SetUpTestSuite();
-    if (ResourceMgr::GetInstance().GetImporters().count("Mesh") == 0) ResourceMgr::GetInstance().RegisterImporters();
-  }
-
+class MatchLevelsTest : public MatchLevelTest, public ::testing::WithParamInterface<LevelCase> {
  protected:
   void SetUp() override {
-    if (!GlContext::Acquire()) GTEST_SKIP() << "no display with an OpenGL 4.4 core context";
-    const std::filesystem::path repository = std::filesystem::current_path();
-    SceneFolderTest::SetUp();
-    std::filesystem::create_directory_symlink(repository / "data", "data");
-    m_sections = std::make_unique<SceneKeySections>();
+    MatchLevelTest::SetUp();
     Level::UseInput(&m_input);
   }
   void TearDown() override {
     Level::UseInput(nullptr);
-    GameManager& match = GameManager::GetInstance();
-    match.ClearPlayers();
-    match.m_totalChalices = 0;
-    match.m_inMenus = false;
-    match.m_numPlayers = 1;
-    FrameTimer::GetInstance().SetFrameTime(0.0f);
-    SceneFolderTest::TearDown();
-    Window::GetInstance().SetupViewports(1);
-    m_sections.reset();
+    MatchLevelTest::TearDown();
   }
 
-  void Enter(const std::string& file) {
-    GameManager& match = GameManager::GetInstance();
-    match.m_localGame = true;
-    match.m_inMenus = false;
-    match.m_numPlayers = 4;
-    Window::GetInstance().SetupViewports(4);
-    const char* ships[] = {"Galleon", "Frigate", "Trirreme", "Junk"};
-    for (int i = 0; i < 4; ++i) {
-      PlayerInfo record;
-      record.m_boatArchetype = std::string("data/archetypes/") + ships[i] + ".json";
-      record.m_index = i;
-      match.SetPlayer("Player" + std::to_string(i), record);
-    }
-    GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(file));
-    GameStateManager::GetInstance().Update();
-  }
+  static void Enter(const std::string& file) { EnterLevel(file, {"Galleon", "Frigate", "Trirreme", "Junk"}); }
   // A frame with scripted input: every few seconds each player raises a gear; pads steer, the keyboard too.
   void Play(int frames) {
     for (int i = 1; i < 4; ++i) {
@@ -113,7 +79,6 @@ class MatchLevelsTest : public SceneFolderTest, public ::testing::WithParamInter
     m_input.OnKey(nullptr, GLFW_KEY_D, 0, GLFW_RELEASE, 0);
     m_input.OnKey(nullptr, GLFW_KEY_W, 0, GLFW_RELEASE, 0);
   }
-  static Space& LevelSpace() { return *Scene::GetInstance().spaces.front(); }
   template <typename T>
   static int CountCarrying() {
     int count = 0;
@@ -121,7 +86,6 @@ class MatchLevelsTest : public SceneFolderTest, public ::testing::WithParamInter
     return count;
   }
 
-  std::unique_ptr<SceneKeySections> m_sections;
   ScriptedPads::Pad m_pads[kPadCount];
   InputManager m_input{std::make_unique<ScriptedPads>(m_pads)};
 };
