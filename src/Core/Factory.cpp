@@ -43,6 +43,16 @@
 #include "Graphics/ParticleSystem.h"
 #include "Graphics/RenderPlane.h"
 #include "Math/BezierCurveComp.h"
+#include "Menus/ClientMenu.h"
+#include "Menus/ConfirmationMenu.h"
+#include "Menus/Controls.h"
+#include "Menus/CreditsMenu.h"
+#include "Menus/LevelSelection.h"
+#include "Menus/MainMenu.h"
+#include "Menus/MenuEffect.h"
+#include "Menus/NetworkMenu.h"
+#include "Menus/NumPlayersMenu.h"
+#include "Menus/PlayersTypeMenu.h"
 #include "Model/Model.h"
 #include "Network/BoatMovementNetworking.h"
 #include "Physics/BoundingVolumeTypes.h"
@@ -81,8 +91,18 @@ void Factory::RegisterTypes() {
   Register<CoralReef>("CoralReef");                 AddComponentName<CoralReef>();
   Register<Crushable>("Crushable");                 AddComponentName<Crushable>();
   Register<Pusher>("Pusher");                       AddComponentName<Pusher>();
+  Register<MenuEffect>("MenuEffect");               AddComponentName<MenuEffect>();
   Register<Bullet>("Bullet");  // made by the weapons, not offered in the editor
   Register<Guardian>("Guardian");                   AddComponentName<Guardian>();
+  Register<MainMenu>("MainMenu");                   AddComponentName<MainMenu>();
+  Register<ConfirmationMenu>("ConfirmationMenu");   AddComponentName<ConfirmationMenu>();
+  Register<ClientMenu>("ClientMenu");               AddComponentName<ClientMenu>();
+  Register<PlayersTypeMenu>("PlayersTypeMenu");     AddComponentName<PlayersTypeMenu>();
+  Register<NumPlayersMenu>("NumPlayersMenu");       AddComponentName<NumPlayersMenu>();
+  Register<NetworkMenu>("NetworkMenu");             AddComponentName<NetworkMenu>();
+  Register<Controls>("Controls");                   AddComponentName<Controls>();
+  Register<CreditsMenu>("CreditsMenu");             AddComponentName<CreditsMenu>();
+  Register<LevelSelection>("LevelSelection");       AddComponentName<LevelSelection>();
   Register<BarrelShooting>("BarrelShooting");       AddComponentName<BarrelShooting>();
   Register<ExplodingBarrel>("ExplodingBarrel");     AddComponentName<ExplodingBarrel>();
   Register<FollowAnObject>("FollowAnObject");       AddComponentName<FollowAnObject>();

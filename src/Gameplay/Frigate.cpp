@@ -1,7 +1,5 @@
 #include "Gameplay/Frigate.h"
 
-#include <GL/glew.h>
-
 #include <glm/geometric.hpp>
 #include <imgui.h>
 
@@ -264,13 +262,7 @@ void Frigate::LaunchTorpedo() {
 
   auto* model = Make<Model>("Model");
   torpedo->AddComponent(model);
-  RenderSettings settings;
-  settings.shaderName = "light";
-  settings.faceRenderMode = GL_FRONT_AND_BACK;
-  settings.triangleRenderOrder = GL_CCW;
-  settings.fillmode = GL_FILL;
-  settings.colour = glm::vec4(1.0f);
-  model->SetMesh(kTorpedoMesh, settings);
+  model->SetMesh(kTorpedoMesh, FilledSettings("light", glm::vec4(1.0f)));
   torpedo->AddAABBFromModel(GHOST);
   torpedo->name = "Torpedo" + owner->name;
 

@@ -129,13 +129,8 @@ void Galleon::UpdateMortarAimMode() {
 }
 
 void Galleon::AdjustMortarAngle() {
-  const float change = AimAdjustInput();
-  const float dt = FrameTimer::GetInstance().dt();
-  m_mortarAngle = std::clamp(m_mortarAngle - change * kAngleRate * dt, kLowestAngle, kSteepestAngle);
-  m_mortarPower = std::clamp(m_mortarPower + change * kPowerRate * dt, kPowerLow, kPowerHigh);
-  const SphericalCamera* camera = FollowCamera();
-  const glm::vec3 look = camera ? glm::normalize(camera->front) : m_movement->m_forward;
-  m_mortarVelocity = m_mortarPower * glm::normalize(glm::vec3(look.x, std::sin(m_mortarAngle), look.z));
+  const LobAim aim{kLowestAngle, kSteepestAngle, kAngleRate, kPowerLow, kPowerHigh, kPowerRate};
+  m_mortarVelocity = AdjustLob(m_mortarAngle, m_mortarPower, aim);
 }
 
 void Galleon::MortarStep() {

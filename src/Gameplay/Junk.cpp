@@ -155,13 +155,8 @@ void Junk::UpdateFireworkAim() {
 }
 
 void Junk::AdjustFireworkAngle() {
-  const float change = AimAdjustInput();
-  const float dt = FrameTimer::GetInstance().dt();
-  m_elevation = std::clamp(m_elevation - change * kElevationRate * dt, kLowestElevation, kSteepestElevation);
-  m_launchSpeed = std::clamp(m_launchSpeed + change * kSpeedRate * dt, kSpeedLow, kSpeedHigh);
-  const SphericalCamera* camera = FollowCamera();
-  const glm::vec3 look = camera ? glm::normalize(camera->front) : m_movement->m_forward;
-  m_launchVelocity = m_launchSpeed * glm::normalize(glm::vec3(look.x, std::sin(m_elevation), look.z));
+  const LobAim aim{kLowestElevation, kSteepestElevation, kElevationRate, kSpeedLow, kSpeedHigh, kSpeedRate};
+  m_launchVelocity = AdjustLob(m_elevation, m_launchSpeed, aim);
 }
 
 void Junk::UpdateFireworks() {

@@ -46,11 +46,7 @@ void MoveIntoSpace(GameObject& object, Space& space) {
 GameObject* SpawnBall(RenderSettings& renderSettings, const glm::vec3& position, const glm::vec3& velocity,
                       const std::string& name, Space& space, float damage, bool ignoreGravity) {
   GameObject* ball = Make<GameObject>("GameObject");
-  renderSettings.shaderName = "light";
-  renderSettings.faceRenderMode = GL_FRONT_AND_BACK;
-  renderSettings.triangleRenderOrder = GL_CCW;
-  renderSettings.fillmode = GL_FILL;
-  renderSettings.colour = glm::vec4(1.0f);
+  renderSettings = FilledSettings("light", glm::vec4(1.0f));
 
   auto* transform = Make<Transform>("Transform");
   transform->position = position;

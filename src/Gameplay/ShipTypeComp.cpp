@@ -1,6 +1,9 @@
 #include "Gameplay/ShipTypeComp.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/geometric.hpp>
 
 #include <glm/vec4.hpp>
 
@@ -107,6 +110,18 @@ float ShipTypeComp::AimAdjustInput() const {
   if (KeyHeld(static_cast<int>(Key::Up))) return 1.0f;
   if (KeyHeld(static_cast<int>(Key::Down))) return -1.0f;
   return 0.0f;
+}
+
+glm::vec3 ShipTypeComp::AdjustLob(float& angle, float& power, const LobAim& aim) const {
+  const float change = AimAdjustInput();
+  const float dt = FrameTimer::GetInstance().dt();
+  angle = std::clamp(angle - change * aim.angleRate * dt, aim.lowestAngle, aim.steepestAngle);
+  power = std::clamp(power + change * aim.powerRate * dt, aim.powerLow, aim.powerHigh);
+  const SphericalCamera* camera = FollowCamera();
+  const BoatMovement* movement = owner->GetComponent<BoatMovement>();
+  const glm::vec3 heading = movement ? movement->m_forward : glm::vec3(1.0f, 0.0f, 0.0f);
+  const glm::vec3 look = camera ? glm::normalize(camera->front) : heading;
+  return power * glm::normalize(glm::vec3(look.x, std::sin(angle), look.z));
 }
 
 void ShipTypeComp::MakeParkedChalice(const char* chaliceName, int chaliceId) {

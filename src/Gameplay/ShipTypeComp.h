@@ -14,6 +14,16 @@ class SphericalCamera;
 class Transform;
 struct PlayerInfo;
 
+// The limits of a lobbed shot's aim (elevation in radians, and power) and how fast the aim input moves them.
+struct LobAim {
+  float lowestAngle;
+  float steepestAngle;
+  float angleRate;
+  float powerLow;
+  float powerHigh;
+  float powerRate;
+};
+
 // What every ship type shares: the player behind the ship (its record, pad, keys and follow camera), the
 // ship's first emitter, the type's chalice parked below the sea, the sail and tilt sounds, and the stop when
 // it rams another ship.
@@ -56,6 +66,9 @@ class ShipTypeComp : public LogicComp {
   // How the player changes an aim's elevation and power this frame, -1 to 1: the right stick's y turned over
   // (outside its dead zone), else Up or Down for the keyboard ship.
   float AimAdjustInput() const;
+  // Moves angle and power by this frame's aim input within aim's limits; the launch velocity along the
+  // camera's view (the ship's heading without camera) at that elevation and power.
+  glm::vec3 AdjustLob(float& angle, float& power, const LobAim& aim) const;
 
   // Parks the type's chalice (name, id) below the sea in the ship's Space unless that Space already holds
   // it; nothing inside the level editor.

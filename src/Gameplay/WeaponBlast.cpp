@@ -1,7 +1,5 @@
 #include "Gameplay/WeaponBlast.h"
 
-#include <GL/glew.h>
-
 #include "Audio/AudioSettings.h"
 #include "Composition/CollisionListener.h"
 #include "Composition/GameObject.h"
@@ -39,13 +37,8 @@ GameObject* SpawnWeaponBlast(const WeaponBlast& blast, Space& space) {
     if (blast.scale) transform->scale = *blast.scale;
     transform->AddScale(glm::vec3(0.0f));
   }
-  RenderSettings renderSettings;
-  renderSettings.shaderName = "invisible";
-  renderSettings.faceRenderMode = GL_FRONT_AND_BACK;
-  renderSettings.triangleRenderOrder = GL_CCW;
-  renderSettings.fillmode = GL_FILL;
-  renderSettings.colour = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
-  if (Model* model = Add<Model>(*object, "Model")) model->SetMesh(kSphereMesh, renderSettings);
+  if (Model* model = Add<Model>(*object, "Model"))
+    model->SetMesh(kSphereMesh, FilledSettings("invisible", glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)));
   Add<CollisionListener>(*object, "CollisionListener");
   RigidBody* body = Add<RigidBody>(*object, "RigidBody");
   if (Explotion* explotion = Add<Explotion>(*object, "Explotion")) {

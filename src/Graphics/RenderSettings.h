@@ -22,6 +22,18 @@ struct RenderSettings {
   glm::vec4 colour{0.0f};
 };
 
+// Filled faces in counter-clockwise order, front and back, with shader and colour: how the game's own
+// models (balls, torpedoes, blasts) are drawn.
+inline RenderSettings FilledSettings(const std::string& shader, const glm::vec4& colour) {
+  RenderSettings settings;
+  settings.shaderName = shader;
+  settings.faceRenderMode = GL_FRONT_AND_BACK;
+  settings.triangleRenderOrder = GL_CCW;
+  settings.fillmode = GL_FILL;
+  settings.colour = colour;
+  return settings;
+}
+
 // One element of the render list: a model (not owned; null entries are passed over) and its settings.
 struct RenderEntry {
   Model* model = nullptr;

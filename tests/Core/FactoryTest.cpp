@@ -119,9 +119,11 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
       "Galleon", "FastShip", "Frigate", "PhantomGalleon", "Junk", "BezierCurveComp", "RenderPlane",
       "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Sinkable", "Chalice", "LevelLimits",
-      "ParticleSystem", "FogSystem", "CoralReef", "Crushable", "Pusher", "Bullet", "Guardian", "BarrelShooting",
-      "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator", "BoatParticles", "BoatStats", "Flamethrower",
-      "Firework", "FireworkExplosion", "Explotion", "IAmOkayWithParenting", "MortarShot", "Deathable", "Flock",
+      "ParticleSystem", "FogSystem", "CoralReef", "Crushable", "Pusher", "MenuEffect", "Bullet", "Guardian",
+      "MainMenu", "ConfirmationMenu", "ClientMenu", "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu", "Controls",
+      "CreditsMenu", "LevelSelection", "BarrelShooting", "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator",
+      "BoatParticles", "BoatStats", "Flamethrower", "Firework", "FireworkExplosion", "Explotion",
+      "IAmOkayWithParenting", "MortarShot", "Deathable", "Flock",
       "ParticleDisabler", "Billboard", "BoatLifebar", "ChalliceBillboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "Gameplay/Chalice.h"
@@ -108,6 +109,8 @@ struct DetonationCase {
   // What sets the torpedo off.
   enum Cause { SecondPress, LeftAlone, Sinking, Contact } cause;
 };
+
+void PrintTo(const DetonationCase& c, std::ostream* out) { *out << c.name; }
 
 class FrigateDetonationTest : public FrigateTest, public ::testing::WithParamInterface<DetonationCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 
 FrameCapture::FrameCapture(int width, int height) : m_width(width), m_height(height) {
@@ -63,12 +64,18 @@ std::array<std::uint8_t, 4> FrameCapture::Pixel(int x, int y) const {
   return {m_pixels[at], m_pixels[at + 1], m_pixels[at + 2], m_pixels[at + 3]};
 }
 
-bool FrameCapture::WritePng(const std::string& path) const {
-  if (m_pixels.empty()) return false;
+bool FrameCapture::WritePng(const std::string& path, int step) const {
+  if (m_pixels.empty() || step < 1) return false;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder);
-  // The read-back starts at the bottom row; a negative stride writes it top row first.
-  const int row = m_width * 4;
-  const std::uint8_t* top = m_pixels.data() + static_cast<std::ptrdiff_t>(row) * (m_height - 1);
-  return stbi_write_png(path.c_str(), m_width, m_height, 4, top, -row) != 0;
+  const int width = m_width / step;
+  const int height = m_height / step;
+  std::vector<std::uint8_t> image(static_cast<size_t>(width) * height * 4);
+  // The read-back starts at the bottom row; the picture is written top row first.
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::array<std::uint8_t, 4> pixel = Pixel(x * step, m_height - 1 - y * step);
+      std::copy(pixel.begin(), pixel.end(), image.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 4);
+    }
+  return stbi_write_png(path.c_str(), width, height, 4, image.data(), width * 4) != 0;
 }

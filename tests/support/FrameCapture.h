@@ -26,8 +26,9 @@ class FrameCapture {
   // The RGBA bytes of pixel (x, y) of the last Read, origin at the bottom left.
   std::array<std::uint8_t, 4> Pixel(int x, int y) const;
 
-  // Writes the last Read as an RGBA PNG, top row first (making the folders); false when it cannot.
-  bool WritePng(const std::string& path) const;
+  // Writes the last Read as an RGBA PNG, top row first (making the folders); with step 2 every second pixel
+  // of every second row (half size). False when it cannot.
+  bool WritePng(const std::string& path, int step = 1) const;
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "Composition/Transform.h"
-#include "Core/IGamepadSource.h"
 #include "Core/InputManager.h"
 #include "Core/Level.h"
 #include "Gameplay/BoatMovement.h"
@@ -14,27 +13,8 @@
 #include "Graphics/SphericalCamera.h"
 #include "Physics/RigidBody/RigidBody.h"
 #include "support/ObjectModelFixture.h"
+#include "support/ScriptedPads.h"
 #include "support/SteppedFrames.h"
-
-// Pads whose sticks and buttons a test sets; a pad reads as absent until it is made present.
-class ScriptedPads final : public IGamepadSource {
- public:
-  struct Pad {
-    bool present = false;
-    float axes[6] = {0, 0, 0, 0, -1, -1};
-    bool buttons[kPadButtonCount] = {};
-  };
-  explicit ScriptedPads(Pad* pads) : m_pads(pads) {}
-  bool Read(int pad, GamepadReading& reading) override {
-    if (pad < 0 || pad >= kPadCount || !m_pads[pad].present) return false;
-    reading.axes.assign(std::begin(m_pads[pad].axes), std::end(m_pads[pad].axes));
-    reading.buttons.assign(std::begin(m_pads[pad].buttons), std::end(m_pads[pad].buttons));
-    return true;
-  }
-
- private:
-  Pad* m_pads;
-};
 
 // One ship "Player0" (Transform, RigidBody, BoatMovement) in a Space with its player record (pad 0) and a
 // follow camera, steered by scripted keys and pads at a fixed frame time. Leaves the match record, the
