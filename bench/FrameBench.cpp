@@ -1,7 +1,7 @@
 // Frame time of fixture levels at 1920 by 1080: Window::Render of one view and of four split-screen views,
 // with the GPU work finished inside each measured frame: a harbour of models, and the environment and effects
-// level (sky, sea, a particle emitter, a fog bank), which also leaves screenshots in docs/screenshots/; and a
-// whole frame of a real match: the first match level with four ships in split screen (logic, physics,
+// level (sky, sea, a particle emitter, a fog bank), which also leaves screenshots in docs/screenshots/; and whole
+// frames of real matches: each of the six match levels with four ships in split screen (logic, physics,
 // collisions, effects and every view).
 // Needs a display (run under xvfb-run from the repository root).
 #include <benchmark/benchmark.h>
@@ -184,32 +184,34 @@ void BM_EffectsLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectsLevelFrame)->Arg(1)->Arg(4)->ArgName("viewports")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The open sea level entered as the level choice enters it, with four players (galleon, frigate, phantom
-// galleon, junk): the sea and sky as the game starts them, the players' records, then the level, whose set-up
-// makes the ships, arrows, cameras and chalices.
-bool EnterOpenSeaMatch() {
-  static bool entered = false;
-  if (entered) return true;
-  entered = true;
-  Image::SetFlipVerticallyOnLoad(true);
+// A match level entered as the level choice enters it, with four players (galleon, frigate, trireme, junk):
+// the sea and sky as the game starts them (once), the players' records, then the level, whose set-up makes
+// the ships, arrows, cameras and chalices.
+bool EnterMatch(const std::string& levelFile) {
+  static bool started = false;
   Renderer& renderer = Renderer::GetInstance();
-  SeaAndSky& sea = SeaAndSky::GetInstance();
-  sea.Initialize(glm::vec2(200.0f, 200.0f), "data/textures/cubemaps/sky_");
-  sea.RegisterSceneKeys(Scene::GetInstance(), renderer.lighting);
-  Window::GetInstance().SetViewPasses(MakeEnvironmentPasses());
-  EffectsManager::GetInstance().Initialize(renderer.shaders);
+  if (!started) {
+    started = true;
+    Image::SetFlipVerticallyOnLoad(true);
+    SeaAndSky& sea = SeaAndSky::GetInstance();
+    sea.Initialize(glm::vec2(200.0f, 200.0f), "data/textures/cubemaps/sky_");
+    sea.RegisterSceneKeys(Scene::GetInstance(), renderer.lighting);
+    Window::GetInstance().SetViewPasses(MakeEnvironmentPasses());
+    EffectsManager::GetInstance().Initialize(renderer.shaders);
+  }
   GameManager& match = GameManager::GetInstance();
+  match.ClearPlayers();
   match.m_inMenus = false;
   match.m_numPlayers = 4;
   Window::GetInstance().SetupViewports(4);
-  const char* ships[] = {"Galleon", "Frigate", "PhantomGalleon", "Junk"};
+  const char* ships[] = {"Galleon", "Frigate", "Trirreme", "Junk"};
   for (int i = 0; i < 4; ++i) {
     PlayerInfo record;
     record.m_boatArchetype = std::string("data/archetypes/") + ships[i] + ".json";
     record.m_index = i;
     match.SetPlayer("Player" + std::to_string(i), record);
   }
-  GameStateManager::GetInstance().ChangeState(std::make_unique<Level>("Level_OpenSeaLevel.json"));
+  GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(levelFile));
   GameStateManager::GetInstance().Update();
   return match.m_players.at("Player3").m_boat != nullptr;
 }
@@ -230,7 +232,8 @@ void StepMatchFrame() {
   Engine::RenderFrame();
 }
 
-void BM_OpenSeaMatchFrame(benchmark::State& state) {
+// Whole frames of a match level with four ships in split screen; the level's frame time is the figure.
+void BM_MatchFrame(benchmark::State& state, const char* levelFile) {
   if (!BuildFixtureLevel()) {
     state.SkipWithError("no display");
     return;
@@ -238,7 +241,7 @@ void BM_OpenSeaMatchFrame(benchmark::State& state) {
   Renderer& renderer = Renderer::GetInstance();
   static std::vector<RenderEntry> harbour;
   if (harbour.empty()) harbour.swap(renderer.renderList);
-  if (!EnterOpenSeaMatch()) {
+  if (!EnterMatch(levelFile)) {
     state.SkipWithError("the level made no ships");
     return;
   }
@@ -251,9 +254,14 @@ void BM_OpenSeaMatchFrame(benchmark::State& state) {
   }
   state.counters["models"] = static_cast<double>(renderer.renderList.size());
   state.counters["objects"] = static_cast<double>(Scene::GetInstance().spaces.front()->objects.size());
-  WriteScreenshot("docs/screenshots/open_sea_4views.png");
+  if (std::string(levelFile) == "Level_OpenSeaLevel.json") WriteScreenshot("docs/screenshots/open_sea_4views.png");
 }
-BENCHMARK(BM_OpenSeaMatchFrame)->ArgName("viewports")->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, OpenSeaLevel, "Level_OpenSeaLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, RockLevel, "Level_RockLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, CoralLevel, "Level_CoralLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, IcyLevel, "Level_IcyLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, WindyLevel, "Level_WindyLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, BigLevel, "Level_BigLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

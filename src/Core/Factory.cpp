@@ -15,6 +15,8 @@
 #include "Gameplay/Bullet.h"
 #include "Gameplay/Chalice.h"
 #include "Gameplay/ChalliceBillboard.h"
+#include "Gameplay/CoralReef.h"
+#include "Gameplay/Crushable.h"
 #include "Gameplay/Deathable.h"
 #include "Gameplay/ExplodingBarrel.h"
 #include "Gameplay/Explotion.h"
@@ -22,9 +24,11 @@
 #include "Gameplay/Firework.h"
 #include "Gameplay/FireworkExplosion.h"
 #include "Gameplay/Flamethrower.h"
+#include "Gameplay/Flock.h"
 #include "Gameplay/FollowAnObject.h"
 #include "Gameplay/Frigate.h"
 #include "Gameplay/Galleon.h"
+#include "Gameplay/Guardian.h"
 #include "Gameplay/IAmOkayWithParenting.h"
 #include "Gameplay/Junk.h"
 #include "Gameplay/Level/HUDOwner.h"
@@ -34,6 +38,8 @@
 #include "Gameplay/MortarShot.h"
 #include "Gameplay/ParticleDisabler.h"
 #include "Gameplay/PhantomGalleon.h"
+#include "Gameplay/Pusher.h"
+#include "Gameplay/Sinkable.h"
 #include "Gameplay/TorpedoMovement.h"
 #include "Graphics/Billboard.h"
 #include "Graphics/FogSystem.h"
@@ -84,15 +90,20 @@ void Factory::RegisterTypes() {
   Register<BoatMovementNetworking>("BoatMovementNetworking"); AddComponentName<BoatMovementNetworking>();
   Register<BoatMovement>("BoatMovement");           AddComponentName<BoatMovement>();
   Register<TorpedoMovement>("TorpedoMovement");     AddComponentName<TorpedoMovement>();
+  Register<Sinkable>("Sinkable");                   AddComponentName<Sinkable>();
   Register<Chalice>("Chalice");                     AddComponentName<Chalice>();
   Register<LevelLimits>("LevelLimits");             AddComponentName<LevelLimits>();
   Register<ParticleSystem>("ParticleSystem");       AddComponentName<ParticleSystem>();
   Register<FogSystem>("FogSystem");                 AddComponentName<FogSystem>();
+  Register<CoralReef>("CoralReef");                 AddComponentName<CoralReef>();
+  Register<Crushable>("Crushable");                 AddComponentName<Crushable>();
+  Register<Pusher>("Pusher");                       AddComponentName<Pusher>();
   Register<MenuEffect>("MenuEffect");               AddComponentName<MenuEffect>();
   Register<Bullet>("Bullet");  // made by the weapons, not offered in the editor
   Register<HUDOwner>("HUDOwner");                   AddComponentName<HUDOwner>();
   Register<MatchIntro>("MatchIntro");               AddComponentName<MatchIntro>();
   Register<MatchOutro>("MatchOutro");               AddComponentName<MatchOutro>();
+  Register<Guardian>("Guardian");                   AddComponentName<Guardian>();
   Register<MainMenu>("MainMenu");                   AddComponentName<MainMenu>();
   Register<ConfirmationMenu>("ConfirmationMenu");   AddComponentName<ConfirmationMenu>();
   Register<ClientMenu>("ClientMenu");               AddComponentName<ClientMenu>();
@@ -119,6 +130,7 @@ void Factory::RegisterTypes() {
   Register<IAmOkayWithParenting>("IAmOkayWithParenting"); AddComponentName<IAmOkayWithParenting>();
   Register<MortarShot>("MortarShot");               AddComponentName<MortarShot>();
   Register<Deathable>("Deathable");                 AddComponentName<Deathable>();
+  Register<Flock>("Flock");                         AddComponentName<Flock>();
   Register<ParticleDisabler>("ParticleDisabler");   AddComponentName<ParticleDisabler>();
   Register<Billboard>("Billboard");                 AddComponentName<Billboard>();
   Register<BoatLifebar>("BoatLifebar");             AddComponentName<BoatLifebar>();

@@ -118,13 +118,14 @@ TEST_F(FactoryTest, EngineTypesAreRegisteredUnderTheirNamesInTableOrder) {
   const std::vector<std::string> built = {
       "Space", "GameObject", "RigidBody", "Model", "Transform", "SoundEmitter", "Reverberator", "CollisionListener",
       "Galleon", "FastShip", "Frigate", "PhantomGalleon", "Junk", "BezierCurveComp", "RenderPlane",
-      "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Chalice", "LevelLimits", "ParticleSystem",
-      "FogSystem", "MenuEffect", "Bullet", "HUDOwner", "MatchIntro", "MatchOutro", "MainMenu", "ConfirmationMenu",
-      "ClientMenu", "PlayersTypeMenu", "NumPlayersMenu", "NetworkMenu", "Options", "Controls", "CreditsMenu",
-      "Resolution", "LevelSelection", "AudioOptions", "PauseMenu", "BarrelShooting", "ExplodingBarrel",
-      "FollowAnObject", "ArrowInterpolator", "BoatParticles", "BoatStats", "Flamethrower", "Firework",
-      "FireworkExplosion", "Explotion", "IAmOkayWithParenting", "MortarShot", "Deathable", "ParticleDisabler",
-      "Billboard", "BoatLifebar", "ChalliceBillboard"};
+      "BoatMovementNetworking", "BoatMovement", "TorpedoMovement", "Sinkable", "Chalice", "LevelLimits",
+      "ParticleSystem", "FogSystem", "CoralReef", "Crushable", "Pusher", "MenuEffect", "Bullet", "HUDOwner",
+      "MatchIntro", "MatchOutro", "Guardian", "MainMenu", "ConfirmationMenu", "ClientMenu", "PlayersTypeMenu",
+      "NumPlayersMenu", "NetworkMenu", "Options", "Controls", "CreditsMenu", "Resolution", "LevelSelection",
+      "AudioOptions", "PauseMenu", "BarrelShooting", "ExplodingBarrel", "FollowAnObject", "ArrowInterpolator",
+      "BoatParticles", "BoatStats", "Flamethrower", "Firework", "FireworkExplosion", "Explotion",
+      "IAmOkayWithParenting", "MortarShot", "Deathable", "Flock", "ParticleDisabler", "Billboard", "BoatLifebar",
+      "ChalliceBillboard"};
   Factory& factory = Factory::GetInstance();
   for (const std::string& typeName : built) {
     SCOPED_TRACE(typeName);

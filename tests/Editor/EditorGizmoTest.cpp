@@ -203,8 +203,11 @@ TEST_F(EditorGizmoTest, VolumeGizmoMovesAnAxisAlignedBox) {
 // Choosing "Night" in the sky menu switches the sky at once, saves the set under "Sky_CubeMap" and loads it
 // again with the level; a set whose faces are missing keeps the old sky and says so.
 TEST_F(EditorGizmoTest, NightSkyIsChosenSavedAndReloaded) {
-  std::filesystem::create_directories("data/textures");
-  std::filesystem::create_directory_symlink(m_repository / "data/textures/cubemaps", "data/textures/cubemaps");
+  // Every shipped sky but "Sun", whose faces stand for a set that is missing.
+  std::filesystem::create_directories("data/textures/cubemaps");
+  for (const auto& face : std::filesystem::directory_iterator(m_repository / "data/textures/cubemaps"))
+    if (face.path().filename().string().rfind("MegaSun_", 0) != 0)
+      std::filesystem::create_symlink(face.path(), "data/textures/cubemaps" / face.path().filename());
   SeaAndSky& sea = SeaAndSky::GetInstance();
   // Scene files carry the sea and sky keys, as the engine's start-up sets up; the sky goes back afterwards.
   struct SkyKeys {

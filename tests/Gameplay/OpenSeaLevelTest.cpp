@@ -25,53 +25,14 @@
 #include "Resources/ResourceMgr.h"
 #include "support/GlContext.h"
 #include "support/IntroSkip.h"
-#include "support/SceneFolderFixture.h"
-#include "support/SceneKeySections.h"
+#include "support/MatchLevelFixture.h"
 
 namespace {
 // The shipped first match level, entered with shipped ships as the level choice enters it, and played headless
 // (logic, physics and collisions at 1/60 s a frame), in a scratch folder that sees the repository's data.
-class OpenSeaLevelTest : public SceneFolderTest {
- public:
-  static void SetUpTestSuite() {
-    SceneFolderTest::SetUpTestSuite();
-    if (ResourceMgr::GetInstance().GetImporters().count("Mesh") == 0) ResourceMgr::GetInstance().RegisterImporters();
-  }
-
+class OpenSeaLevelTest : public MatchLevelTest {
  protected:
-  void SetUp() override {
-    if (!GlContext::Acquire()) GTEST_SKIP() << "no display with an OpenGL 4.4 core context";
-    const std::filesystem::path repository = std::filesystem::current_path();
-    SceneFolderTest::SetUp();
-    std::filesystem::create_directory_symlink(repository / "data", "data");
-    m_sections = std::make_unique<SceneKeySections>();
-  }
-  void TearDown() override {
-    GameManager& match = GameManager::GetInstance();
-    match.ClearPlayers();
-    match.m_totalChalices = 0;
-    match.m_inMenus = false;
-    match.m_numPlayers = 1;
-    FrameTimer::GetInstance().SetFrameTime(0.0f);
-    SceneFolderTest::TearDown();
-    m_sections.reset();
-  }
-
-  void Enter(const std::vector<std::string>& ships) {
-    GameManager& match = GameManager::GetInstance();
-    match.m_localGame = true;
-    match.m_inMenus = false;
-    match.m_numPlayers = static_cast<int>(ships.size());
-    Window::GetInstance().SetupViewports(static_cast<unsigned int>(ships.size()));
-    for (size_t i = 0; i < ships.size(); ++i) {
-      PlayerInfo record;
-      record.m_boatArchetype = "data/archetypes/" + ships[i] + ".json";
-      record.m_index = static_cast<int>(i);
-      match.SetPlayer("Player" + std::to_string(i), record);
-    }
-    GameStateManager::GetInstance().ChangeState(std::make_unique<Level>("Level_OpenSeaLevel.json"));
-    GameStateManager::GetInstance().Update();
-  }
+  static void Enter(const std::vector<std::string>& ships) { EnterLevel("Level_OpenSeaLevel.json", ships); }
   static void Play(int frames) {
     for (int frame = 0; frame < frames; ++frame) {
       FrameTimer::GetInstance().SetFrameTime(1.0f / 60.0f);
@@ -80,9 +41,6 @@ class OpenSeaLevelTest : public SceneFolderTest {
       CollisionSystem::GetInstance().Update();
     }
   }
-  static Space& LevelSpace() { return *Scene::GetInstance().spaces.front(); }
-
-  std::unique_ptr<SceneKeySections> m_sections;
 };
 
 TEST_F(OpenSeaLevelTest, HoldsWhatEveryMatchLevelNeeds) {

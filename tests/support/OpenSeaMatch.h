@@ -10,11 +10,9 @@
 #include "Gameplay/GameManager.h"
 #include "Graphics/Window.h"
 
-// The real game started (Engine::Startup: window, renderer, sound, sea and sky, the main menu) and then a
-// local match of the first match level entered as the level choice enters it: one player record per ship
-// archetype, one viewport each, the combat music, and the level, whose set-up makes the ships.
-inline void EnterOpenSeaMatch(const std::vector<std::string>& shipArchetypes) {
-  Engine::Startup();
+// A local match of levelFile entered as the level choice enters it, in a game already started: one player
+// record per ship archetype, one viewport each, the combat music, and the level, whose set-up makes the ships.
+inline void EnterMatch(const std::string& levelFile, const std::vector<std::string>& shipArchetypes) {
   GameManager& match = GameManager::GetInstance();
   match.m_localGame = true;
   match.m_inMenus = false;
@@ -28,5 +26,12 @@ inline void EnterOpenSeaMatch(const std::vector<std::string>& shipArchetypes) {
     match.SetPlayer("Player" + std::to_string(i), record);
   }
   match.PlayCombatMusic();
-  GameStateManager::GetInstance().ChangeState(std::make_unique<Level>("Level_OpenSeaLevel.json"));
+  GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(levelFile));
+}
+
+// The real game started (Engine::Startup: window, renderer, sound, sea and sky, the main menu) and then a
+// local match of the first match level, as EnterMatch enters it.
+inline void EnterOpenSeaMatch(const std::vector<std::string>& shipArchetypes) {
+  Engine::Startup();
+  EnterMatch("Level_OpenSeaLevel.json", shipArchetypes);
 }
