@@ -138,6 +138,7 @@ TEST_P(MatchLevelsTest, AFourPlayerMatchRunsTenSecondsWithoutAnError) {
   LogCapture log;
   Enter(GetParam().file);
   SkipMatchIntros();
+  Level::UseInput(&m_input);  // the skip hands the level the game's own input
   std::vector<glm::vec3> starts;
   for (const char* ship : {"Player0", "Player1", "Player2", "Player3"})
     starts.push_back(LevelSpace().FindObjectByName(ship)->GetComponent<Transform>()->position);
