@@ -20,6 +20,7 @@
 #include "Physics/AABBVolume.h"
 #include "Physics/SphereVolume.h"
 #include "support/EditorFixture.h"
+#include "support/SceneKeySections.h"
 #include "support/VectorExpect.h"
 
 namespace {
@@ -640,5 +641,65 @@ TEST_F(EditorWindowsTest, DeletingTheSecondOfThreeVolumesKeepsTheOthersInOrder) 
   EXPECT_EQ(object->boundingVolumes[0].volume, volumes[0]);
   EXPECT_EQ(object->boundingVolumes[1].volume, volumes[2]);
   Frame();  // the window is whole again in the next frame
+}
+}  // namespace
+
+namespace {
+// The shipped first match level through the editor: opened, given an object with a component and a box, saved
+// under a new name with every shipped object kept as it was, then played with F5 and edited again.
+TEST_F(EditorTest, TheShippedOpenSeaLevelIsEditedSavedAsAndPlayedBack) {
+  const MatchLayoutSnapshot layout;  // the level's spawn layout is put back for the tests that follow
+  std::filesystem::create_directories("data/scenes");
+  std::filesystem::copy_file(m_repository / "data/scenes/Level_OpenSeaLevel.json",
+                             "data/scenes/Level_OpenSeaLevel.json");
+  std::filesystem::create_directories("data/archetypes");
+  std::filesystem::copy_file(m_repository / "data/archetypes/DefaultBoid.json", "data/archetypes/DefaultBoid.json");
+  std::filesystem::create_directory_symlink(m_repository / "data/textures", "data/textures");  // read only here
+  const nlohmann::json shipped = ReadJson("data/scenes/Level_OpenSeaLevel.json");
+  ASSERT_FALSE(shipped.is_discarded());
+  EnterEditor("Level_OpenSeaLevel.json");
+  Space* level = Scene::GetInstance().FindSpace("level");
+  ASSERT_NE(level, nullptr);
+
+  // Edit > Create object > level, named "Buoy", with a CollisionListener and an AABB.
+  ASSERT_TRUE(driver.ClickMenuBar("Edit"));
+  ASSERT_TRUE(driver.ClickInTopPopup("Create object"));
+  ImGuiWindow* spacesMenu = ImGui::GetCurrentContext()->OpenPopupStack.back().Window;
+  ASSERT_TRUE(driver.ClickId(spacesMenu, ImGuiDriver::Scope(ImGuiDriver::Scope(spacesMenu->ID, 0), "level")));
+  AnswerNameDialog(driver, editor, "Buoy", "Create");
+  GameObject* buoy = level->FindObjectByName("Buoy");
+  ASSERT_NE(buoy, nullptr);
+  ASSERT_TRUE(driver.Click("Object edit menu", "Buoy"));
+  ASSERT_TRUE(editor.AddComponent("CollisionListener"));
+  ASSERT_TRUE(driver.Click("Object edit menu", "Bounding volume edit"));
+  ASSERT_TRUE(driver.Click("Object edit menu", "Add bounding volume"));
+  ASSERT_TRUE(driver.ClickInTopPopup("AABB"));
+  ASSERT_EQ(buoy->boundingVolumes.size(), 1u);
+
+  // File > Save level as..., "OpenSea2": the shipped objects as they were, then the buoy; the original untouched.
+  ASSERT_TRUE(driver.ClickMenuBar("File"));
+  ASSERT_TRUE(driver.ClickInTopPopup("Save level as..."));
+  AnswerNameDialog(driver, editor, "OpenSea2", "Save");
+  const nlohmann::json saved = ReadJson("data/scenes/OpenSea2.json");
+  ASSERT_FALSE(saved.is_discarded());
+  const nlohmann::json& shippedObjects = shipped["Spaces"][0]["GameObjects"];
+  const nlohmann::json& savedObjects = saved["Spaces"][0]["GameObjects"];
+  ASSERT_EQ(savedObjects.size(), shippedObjects.size() + 1);
+  for (size_t i = 0; i < shippedObjects.size(); ++i) EXPECT_EQ(savedObjects[i], shippedObjects[i]) << i;
+  EXPECT_EQ(savedObjects.back()["Name"], "Buoy");
+  EXPECT_EQ(ReadJson("data/scenes/Level_OpenSeaLevel.json"), shipped);
+
+  // F5 plays it, F5 again edits it: the buoy is back with its box.
+  driver.MoveAway();
+  for (int pass = 0; pass < 2; ++pass) {
+    Press(GLFW_KEY_F5);
+    Frame();
+    Release(GLFW_KEY_F5);
+    Frame();
+  }
+  ASSERT_TRUE(GameStateManager::GetInstance().CurrentIs<EditorLevel>());
+  GameObject* reloaded = Scene::GetInstance().FindSpace("level")->FindObjectByName("Buoy");
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(reloaded->boundingVolumes.size(), 1u);
 }
 }  // namespace
