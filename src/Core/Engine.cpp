@@ -64,6 +64,9 @@ FrameViews DescribeFrame() {
   frame.intro = match.m_introPlaying;
   frame.winnerName = match.m_winnerName;
   frame.torpedoFired = Renderer::GetInstance().torpedoFired;
+  NetworkManager* network = NetworkManager::Exists() ? &NetworkManager::GetInstance() : nullptr;
+  if (network && frame.stateName == "ClientMenu.json") frame.lobbyWindow = [network] { network->DrawLobbyWindow(); };
+  if (network && network->HasNotice()) frame.noticeWindow = [network] { network->DrawNotice(); };
   frame.localPlayerIndex = static_cast<unsigned int>(std::max(0, MatchRecords::LocalPlayerIndex()));
   return frame;
 }
@@ -160,7 +163,7 @@ bool Engine::ShouldClose() {
 }
 
 void Engine::Shutdown() {
-  if (NetworkManager::IsNetworkActive()) NetworkManager::GetInstance().Shutdown();
+  if (NetworkManager::IsNetworkActive()) NetworkManager::GetInstance().Shutdown(true);
   DebugDraw::GetInstance().DeleteBuffers();
   GameStateManager& states = GameStateManager::GetInstance();
   states.Quit();

@@ -1,5 +1,6 @@
 #include "Core/Level.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Composition/LogicComp.h"
@@ -12,7 +13,10 @@
 #include "Core/Log.h"
 #include "Gameplay/GameManager.h"
 #include "Graphics/Window.h"
+#include "Audio/AudioManager.h"
 #include "Network/BaseNetwork.h"
+#include "Network/Host.h"
+#include "Network/NetProtocol.h"
 #include "Network/NetworkManager.h"
 
 namespace {
@@ -48,7 +52,15 @@ void Level::Initialize() {
   if (match.m_inMenus) {
     if (match.m_localGame) window.SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
     if (match.m_numPlayers == 1) match.CreateCameras();
-  } else if (match.m_localGame) {
+    // A network game entered from the network menu: this machine becomes its host or client here.
+    if (!match.m_localGame && !NetworkManager::CurrentPeer())
+      NetworkManager::GetInstance().CreateNetwork(match.m_networkRole);
+    InputManager::InstallCallbacks(window.GetHandle());
+    return;
+  }
+  // Positional sounds fade with distance in a network match, where every machine hears its own ship.
+  AudioManager::GetInstance().SetNetworkMatch(!match.m_localGame);
+  if (match.m_localGame) {
     // A match level: the players' ships, arrows and cameras and the arena chalices, at the level's layout.
     match.SetupLocalMatch();
   } else if (const BaseNetwork* peer = NetworkManager::CurrentPeer()) {
@@ -85,7 +97,11 @@ void Level::ReturnAfterMatch() {
   if (!startPressed && input.GetKey(Key::Enter) != KeyState::Pressed) return;
   match.m_winnerName.clear();
   match.PlayMenuMusic();
-  if (!match.m_localGame) return;
+  if (!match.m_localGame) {
+    // The host starts the rematch for everyone; a client waits for its REMATCH.
+    if (auto* host = dynamic_cast<Host*>(NetworkManager::CurrentPeer())) StartRematch(*host);
+    return;
+  }
   match.m_numPlayers = static_cast<int>(match.m_players.size());
   Window::GetInstance().SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
   match.CreateCameras();
@@ -93,6 +109,20 @@ void Level::ReturnAfterMatch() {
   match.m_matchOver = false;
   match.m_introPlaying = false;
   match.ClearPlayers();
+  GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(kShipChoice));
+}
+
+void Level::StartRematch(Host& host) {
+  GameManager& match = GameManager::GetInstance();
+  host.SendToClients(NetProtocol::BuildMessage(NetMessageType::REMATCH, &host));
+  match.m_numPlayers = std::max(1, host.ClientCount() + 1);
+  host.m_lobbyPlayerCount = match.m_numPlayers;
+  Window::GetInstance().SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
+  match.CreateCameras();
+  match.m_inMenus = true;
+  match.m_matchOver = false;
+  match.m_introPlaying = false;
+  host.Reset();
   GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(kShipChoice));
 }
 

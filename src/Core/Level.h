@@ -4,6 +4,7 @@
 
 #include "Core/BaseGameState.h"
 
+class Host;
 class InputManager;
 
 // A scene being played: the splash scene, every menu scene and every match level, read from
@@ -37,4 +38,7 @@ class Level : public BaseGameState {
   // The return to the ship choice, with the menu music, when the match is over and pad 0's Start or the
   // Enter key is pressed this frame.
   void ReturnAfterMatch();
+  // The host's return after a network match: REMATCH to every client, the peer reset, everyone's ship
+  // choice again.
+  void StartRematch(Host& host);
 };

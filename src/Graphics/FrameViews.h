@@ -30,6 +30,8 @@ struct FrameViews {
   // Menus, in "ClientMenu.json": the lobby window (the join window while joining, the host window in a
   // network game), drawn after the views; empty draws nothing.
   std::function<void()> lobbyWindow;
+  // Menus: a notice over whatever menu shows (a network game that ended on its own); empty draws nothing.
+  std::function<void()> noticeWindow;
   // Matches: the intro plays, so players look through their cinematic cameras.
   bool intro = false;
   // Local match: the winner's name ("Player1"); its view is drawn last over a cleared rectangle.

@@ -354,6 +354,7 @@ void Window::RenderMenus(const FrameViews& frame) {
       DrawView(frame.menuCameras[cameraIndex], m_viewports.at(name));
   }
   if (frame.stateName == "ClientMenu.json" && frame.lobbyWindow) frame.lobbyWindow();
+  if (frame.noticeWindow) frame.noticeWindow();
 }
 
 void Window::RenderLocalMatch(const FrameViews& frame) {

@@ -14,6 +14,10 @@
 #include "Gameplay/PlayerBoatChoices.h"
 #include "Graphics/Window.h"
 #include "Menus/MenuSounds.h"
+#include "Network/Host.h"
+#include "Network/NetPayloads.h"
+#include "Network/NetProtocol.h"
+#include "Network/NetworkManager.h"
 
 namespace {
 const char* const kLevelScenes[] = {"Level_OpenSeaLevel.json", "Level_WindyLevel.json", "Level_CoralLevel.json",
@@ -54,10 +58,22 @@ void LevelSelection::Update() {
     return;
   }
   PlayerBoatChoices& choices = PlayerBoatChoices::GetInstance();
+  const GameManager& match = GameManager::GetInstance();
+  Host* host = dynamic_cast<Host*>(NetworkManager::CurrentPeer());
+  if (!match.m_localGame && !host) {
+    // A client's highlight is the host's.
+    m_current = std::clamp(choices.m_levelCursor, 0, m_last);
+    return;
+  }
   if (PadZeroOrKeyPressed(PadButton::B, Key::Escape)) {
     SetUpPlayers(std::clamp(choices.m_count, 1, GameManager::kMaxPlayers));
     MenuSounds::Play(MenuSounds::kBack);
     ChangeScene("PlayerTypeMenu.json");
+  }
+  if (host && !match.m_localGame) {
+    LevelCursorPayload cursor;
+    cursor.levelCursor = m_current;
+    host->SendToClients(NetProtocol::BuildMessage(NetMessageType::LEVEL_CURSOR, host, cursor));
   }
   const InputManager& input = Input();
   float horizontal = StickOutsideDeadZone(0, PadAxis::LeftX);
@@ -97,7 +113,14 @@ void LevelSelection::Select() {
     return;
   }
   GameManager& match = GameManager::GetInstance();
-  if (!match.m_localGame) return;  // the network start belongs to the LAN game
+  if (!match.m_localGame) {
+    // The host's pick: the network start sends it to the clients; a client picks nothing.
+    if (!dynamic_cast<Host*>(NetworkManager::CurrentPeer())) return;
+    match.m_inMenus = false;
+    NetworkManager::GetInstance().m_chosenLevelIndex = m_current;
+    ChangeScene(scene);
+    return;
+  }
   PlayersFromChoices();
   ChangeScene(scene);
 }

@@ -14,9 +14,11 @@ class LevelSelection : public MainMenu {
 
   // Menu flags, the six tiles, opening on "Level1", and the default cameras.
   void Initialize() override;
-  // Highlight, pick, repeat gate, back to the ship choice, then the moves.
+  // Highlight, pick, repeat gate, back to the ship choice, then the moves; in a network game the host sends
+  // its highlight to the clients every frame past the repeat gate and a client's highlight follows it.
   void Update() override;
-  // Local game: the players from the ship choice and the change to the level of tile m_current. A level
+  // Local game: the players from the ship choice and the change to the level of tile m_current; network
+  // host: the level recorded for the network start and the change to it; network client: nothing. A level
   // whose file is not there yet is reported and refused: nothing changes.
   void Select() override;
   // Lights the tile m_current with the shader "texture" and 0.1 more scale; the one lit before goes back

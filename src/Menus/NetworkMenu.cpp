@@ -1,7 +1,7 @@
 #include "Menus/NetworkMenu.h"
 
-#include "Core/Log.h"
 #include "Gameplay/GameManager.h"
+#include "Network/NetworkManager.h"
 
 void NetworkMenu::Initialize() {
   StartButtonMenu(0, 1, {"HostGame", "JoinGame"});
@@ -9,9 +9,17 @@ void NetworkMenu::Initialize() {
 }
 
 void NetworkMenu::Select() {
-  if (m_current < 0 || m_current > 1) return;
-  GameManager::GetInstance().m_networkRole = m_current;  // 0 host, 1 client
-  Log::ClientWarn(std::string(m_current == 0 ? "Hosting" : "Joining") +
-                  " a LAN game: LAN play is not there yet; the network menu stays");
-  ChangeScene("NetworkMenu.json");
+  GameManager& match = GameManager::GetInstance();
+  if (m_current == 0) {
+    // Hosting starts at once: the lobby scene makes the host.
+    match.m_networkRole = 0;
+    match.m_localGame = false;
+  } else if (m_current == 1) {
+    // Joining starts once the join window has the host's address.
+    match.m_networkRole = 1;
+    NetworkManager::GetInstance().m_joining = true;
+  } else {
+    return;
+  }
+  ChangeScene("ClientMenu.json");
 }

@@ -7,7 +7,7 @@ class NetworkMenu : public MainMenu {
  public:
   // Buttons "HostGame" and "JoinGame"; back leads to the main menu.
   void Initialize() override;
-  // Records the network role. LAN play is not in this build yet: the menu says so in the log and stays,
-  // and the game stays local.
+  // "HostGame": a network game hosted by this machine; "JoinGame": joining one (the address is asked for in
+  // the lobby window); both go to the lobby scene "ClientMenu.json".
   void Select() override;
 };

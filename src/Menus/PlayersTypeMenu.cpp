@@ -13,6 +13,9 @@
 #include "Graphics/Window.h"
 #include "Menus/MenuSounds.h"
 #include "Menus/ShipType.h"
+#include "Network/BaseNetwork.h"
+#include "Network/Host.h"
+#include "Network/NetworkManager.h"
 
 namespace {
 const char* const kMarkerNames[] = {"ArrowRed", "ArrowBlue", "ArrowYellow", "ArrowGreen"};
@@ -55,6 +58,9 @@ void PlayersTypeMenu::Initialize() {
       shipTransform->SetRotation(glm::vec3(0.0f));
     m_plates[i] = FindObject("Button" + std::to_string(i));
   }
+  if (!match.m_localGame) {
+    if (BaseNetwork* peer = NetworkManager::CurrentPeer()) peer->m_inGame = false;
+  }
   match.m_lobbyConfirmed.fill(false);
 }
 
@@ -69,9 +75,13 @@ void PlayersTypeMenu::Update() {
       match.m_cameras[i]->SetProjection(AspectOf(viewport));
     }
   }
+  const BaseNetwork* peer = match.m_localGame ? nullptr : NetworkManager::CurrentPeer();
+  if (peer) std::copy(match.m_lobbyConfirmed.begin(), match.m_lobbyConfirmed.end(), m_confirmed.begin());
   const bool everyoneConfirmed = std::all_of(m_confirmed.begin(), m_confirmed.begin() + count, [](bool c) { return c; });
   if (everyoneConfirmed && (PadZeroOrKeyPressed(PadButton::Start, Key::Enter) || PadPressed(0, PadButton::A))) {
-    if (HasDuplicateChoices()) {
+    // Only the host of a network game starts it; a client waits for the host's level choice.
+    const bool client = !match.m_localGame && !dynamic_cast<const Host*>(peer);
+    if (client || HasDuplicateChoices()) {
       MenuSounds::Play(MenuSounds::kBack);
       return;
     }
@@ -79,8 +89,63 @@ void PlayersTypeMenu::Update() {
     Start();
   }
   PlaceArrows();
+  if (!match.m_localGame) {
+    if (peer) UpdateOwnPlayer(peer->m_ownIndex);
+    return;
+  }
   for (int player = 0; player < count; ++player)
     if (!UpdatePlayer(player)) return;
+}
+
+void PlayersTypeMenu::UpdateOwnPlayer(int own) {
+  if (own < 0 || own >= GameManager::kMaxPlayers) return;
+  GameManager& match = GameManager::GetInstance();
+  NetworkManager& network = NetworkManager::GetInstance();
+  network.m_shipTypes[static_cast<size_t>(own)] = m_choices[static_cast<size_t>(own)];
+  for (int player = 0; player < GameManager::kMaxPlayers; ++player) ShowBoatChoice(player);
+  if (m_repeatDelay > m_repeatTimer) {
+    m_repeatTimer += FrameTime();
+    return;
+  }
+  const InputManager& input = Input();
+  const bool enter = input.GetKey(Key::Enter) == KeyState::Pressed;
+  const bool escape = input.GetKey(Key::Escape) == KeyState::Pressed;
+  if ((PadPressed(0, PadButton::A) || PadPressed(0, PadButton::Start) || enter) && !m_confirmed[own]) {
+    m_confirmed[own] = match.m_lobbyConfirmed[own] = true;
+    SwapShader(FindObject(ChoiceArrowsName(own)), "invisible");
+    m_changed = true;
+  }
+  if (PadPressed(0, PadButton::B) || escape) {
+    if (m_confirmed[own]) {
+      m_confirmed[own] = match.m_lobbyConfirmed[own] = false;
+      SwapShader(FindObject(ChoiceArrowsName(own)), "texture");
+      m_changed = true;
+    } else {
+      // A client stays; the host leaving ends the game for everyone.
+      if (dynamic_cast<const Host*>(NetworkManager::CurrentPeer())) {
+        MenuSounds::Play(MenuSounds::kBack);
+        network.LeaveAsHost();
+      }
+      return;
+    }
+  }
+  if (m_confirmed[own]) return;
+  float direction = StickOutsideDeadZone(0, PadAxis::LeftX);
+  bool next = false;
+  if (input.GetKey(Key::Right) == KeyState::Held)
+    next = true;
+  else if (input.GetKey(Key::Left) == KeyState::Held)
+    direction = -1.0f;
+  int32_t& choice = m_choices[static_cast<size_t>(own)];
+  if (next || direction > 0.0f) {
+    MoveNext(choice);
+  } else if (direction < 0.0f) {
+    MovePrevious(choice);
+  } else {
+    return;
+  }
+  m_changed = true;
+  m_repeatTimer = 0.0f;
 }
 
 bool PlayersTypeMenu::UpdatePlayer(int player) {
@@ -134,6 +199,12 @@ void PlayersTypeMenu::Start() {
     choices.m_paths.emplace_back(type ? type->archetype : "");
   }
   choices.m_count = count;
+  if (!match.m_localGame) {
+    // The host's level choice; the player count stays that of the network game.
+    Window::GetInstance().SetSingleViewport("Player0");
+    ChangeScene("LevelSelectionMenu.json");
+    return;
+  }
   match.m_numPlayers = 1;
   Window::GetInstance().SetupViewports(1);
   match.CreateCameras();

@@ -57,6 +57,9 @@ class PlayersTypeMenu : public GameMenus {
   int PlayerCount() const;
   // Player p's turn of the frame; false when its repeat gate ends the frame.
   bool UpdatePlayer(int player);
+  // A network game: this machine's own player (index own) chooses and confirms with pad 0 or the keyboard;
+  // the others' choices come from the lobby records.
+  void UpdateOwnPlayer(int own);
   // Records the choices for the level choice and leaves for it.
   void Start();
 };

@@ -1,6 +1,14 @@
 #include "Network/BaseNetwork.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "Composition/GameObject.h"
+#include "Composition/Scene.h"
 #include "Gameplay/GameManager.h"
+#include "Menus/PlayersTypeMenu.h"
+#include "Network/NetPayloads.h"
+#include "Network/NetProtocol.h"
 #include "Network/NetTransport.h"
 #include "Network/NetworkManager.h"
 
@@ -76,4 +84,54 @@ void BaseNetwork::FlushOutgoingQueue(DatagramEndpoint& endpoint, const std::vect
 const std::string& BaseNetwork::PlayerName(int playerIndex) const {
   static const std::string none;
   return IsPlayerIndex(playerIndex) ? m_playerNames[playerIndex] : none;
+}
+
+double BaseNetwork::SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+NetMessage BaseNetwork::BuildKeepAlive(int ownIndex) {
+  NetMessage message;
+  message.type = static_cast<std::int32_t>(NetMessageType::JOIN);
+  message.sequence = 0;
+  message.sender = ownIndex;
+  JoinPayload join;
+  join.assignedIndex = ownIndex;
+  WritePayload(message, join);
+  return message;
+}
+
+bool BaseNetwork::SessionEnding() { return NetworkManager::GetInstance().IsSessionEndPending(); }
+
+void BaseNetwork::RepeatOwnWin(double now) {
+  const GameManager& match = GameManager::GetInstance();
+  if (!match.m_matchOver || match.m_winnerName != PlayerName(m_ownIndex)) return;
+  if (now - m_lastWinRepeat < kWinRepeatSeconds) return;
+  m_lastWinRepeat = now;
+  NetworkManager::QueueMessage(NetProtocol::BuildMessage(NetMessageType::MATCH_WON, this));
+}
+
+void BaseNetwork::StartOwnNumbering() {
+  if (!IsPlayerIndex(m_ownIndex)) return;
+  AcceptFirstRecordsOf(m_ownIndex);
+}
+
+void BaseNetwork::AcceptFirstRecordsOf(int playerIndex) {
+  if (!IsPlayerIndex(playerIndex)) return;
+  for (SequenceEntries* entries : {&m_eventSequence, &m_scoreSequence, &m_stateSequence})
+    (*entries)[playerIndex] = std::max((*entries)[playerIndex], 0);
+}
+
+NetMessage BaseNetwork::TakeOwnLobby(double now, int playerCount) {
+  GameObject* controller = Scene::GetInstance().FindObjectByName("Menucontroller");
+  auto* menu = controller ? controller->GetComponent<PlayersTypeMenu>() : nullptr;
+  if (!menu || !IsPlayerIndex(m_ownIndex)) return NetMessage::Empty();
+  if (!menu->m_changed && now - m_lastLobby < kLobbyRepeatSeconds) return NetMessage::Empty();
+  menu->m_changed = false;
+  m_lastLobby = now;
+  const GameManager& match = GameManager::GetInstance();
+  const int choice = menu->m_choices[static_cast<size_t>(m_ownIndex)];
+  return NetProtocol::BuildLobbyMessage(NetworkManager::GetInstance().m_goToShipChoice, false, choice, playerCount,
+                                        match.m_lobbyConfirmed.data(), true, this);
 }

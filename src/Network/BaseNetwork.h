@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,17 @@
 // Owned by the NetworkManager; never destroyed while its own Update runs.
 class BaseNetwork {
  public:
+  // Seconds on a monotonic clock; tests give a peer a clock they move themselves.
+  using Clock = std::function<double()>;
+  // A machine not heard from for this long has left the game (UDP reports no lost peer).
+  static constexpr double kLivenessTimeoutSeconds = 5.0;
+  // Every machine sends at least one record this often, whatever the phase, so the others hear it alive.
+  static constexpr double kKeepAliveSeconds = 0.5;
+  // The winner's machine repeats its win this often until the match is left, so no peer misses it.
+  static constexpr double kWinRepeatSeconds = 0.25;
+  // Records read in one update outside the match, so a backlog drains in a frame or two.
+  static constexpr int kMenuReceivesPerUpdate = 32;
+
   // Four int32 entries, one per player index.
   using SequenceEntries = std::array<std::int32_t, kNetMaxPlayers>;
   // Where a flushed record goes: an address and the player index behind it.
@@ -61,6 +73,16 @@ class BaseNetwork {
   // "Player" + index, the GameManager's key for that player; empty outside 0..3.
   const std::string& PlayerName(int playerIndex) const;
 
+  // A ship type as START carries it and back: 0 and 2 exchanged, the others kept.
+  static int ExchangeShipCode(int shipType) { return shipType == 0 ? 2 : shipType == 2 ? 0 : shipType; }
+  // The steady clock in seconds, the clock of every peer of the game.
+  static double SteadySeconds();
+  // The keep-alive record: a JOIN carrying the sender's own index (a connected machine's JOIN is never a
+  // join request, so receivers take it as a sign of life only).
+  static NetMessage BuildKeepAlive(int ownIndex);
+  // True when a session end was asked for during this update: the peer must not touch anything more.
+  static bool SessionEnding();
+
   // shipCode of the START record this client received.
   int m_shipCode = 0;
   // This peer's player index.
@@ -91,4 +113,26 @@ class BaseNetwork {
   // client's menus.
   float m_gameTimeout = 125.0f;
   float m_lobbyTimeout = 20000.0f;
+  // The clock the peer reads its time-outs from.
+  Clock m_clock = SteadySeconds;
+
+ protected:
+  // Queues MATCH_WON again every kWinRepeatSeconds while this machine's player has won the match, so a peer
+  // that lost both copies still ends it.
+  void RepeatOwnWin(double now);
+  // Own entries of the event, score and state tables go from "none yet" to 0, never down.
+  void StartOwnNumbering();
+  // Raises another player's event, score and state entries to at least 0 (its first records of the match
+  // count), never lowering them.
+  void AcceptFirstRecordsOf(int playerIndex);
+  // A LOBBY of this machine's ship choice (the "Menucontroller" PlayersTypeMenu) when it changed or
+  // kLobbyRepeatSeconds passed since the last one; the empty record otherwise or outside the ship choice.
+  NetMessage TakeOwnLobby(double now, int playerCount);
+
+  // The ship choice of a machine is sent again this often, so a lost LOBBY is mended.
+  static constexpr double kLobbyRepeatSeconds = 1.0;
+
+ private:
+  double m_lastWinRepeat = -1.0e9;
+  double m_lastLobby = -1.0e9;
 };

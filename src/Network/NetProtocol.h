@@ -45,6 +45,8 @@ class NetProtocol {
   // FIREWORK.
   static NetMessage BuildFireworkMessage(bool flameOn, bool fire, const glm::vec3& velocity, BaseNetwork* peer);
 
+  // Applies one received, validated record to the local game, after its kind's sequence rule.
+  static void HandleMessage(const NetMessage& message, BaseNetwork& peer);
   // Applies a received BOAT_STATE to the sender's mirrored ship (the GameManager's player of the peer's name
   // for the sender): dropped when older than the last accepted state of that player; otherwise the ship's
   // position (and body target) becomes the received one and its BoatMovementNetworking takes forward,

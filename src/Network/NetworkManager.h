@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ class NetworkManager {
   // What a connection reset means: the session ends in "MainMenu.json" when the current peer is in a match.
   static void OnConnectionReset();
 
+  // Starts a network game on this machine: role 1 a Client that joins the IP text, role 0 a Host (its
+  // address looked up for the host window); then as StartSession.
+  void CreateNetwork(int role);
   // Takes peer as the current peer (a previous one is closed and destroyed first), marks the network active,
   // sets the peer's player count to 3 and opens it.
   void StartSession(std::unique_ptr<BaseNetwork> peer);
@@ -46,12 +50,53 @@ class NetworkManager {
   // "0.0.0.0" and an empty IP input; the players cleared; and the game changes to a new Level of sceneFile.
   // Asked for while the peer's own update runs, it happens right after that update returns (the first
   // request of the update wins).
-  void EndSession(const std::string& sceneFile);
-  // At program exit: closes and destroys the peer; the network is inactive afterwards.
-  void Shutdown();
+  // A non-empty notice is shown over the menus for a few seconds afterwards.
+  void EndSession(const std::string& sceneFile, const std::string& notice = "");
+  // True while a session end asked for during the peer's update waits for that update to return.
+  bool IsSessionEndPending() const { return m_pendingEndScene.has_value(); }
+  // At program exit: closes and destroys the peer (the network is inactive afterwards); with
+  // destroyInterface also the program's interface context that the lobby windows draw with.
+  void Shutdown(bool destroyInterface = false);
+  // The host leaves the lobby or the ship choice: LOBBY "host left" to every client (twice), then the
+  // teardown into "NetworkMenu.json".
+  void LeaveAsHost();
+
+  // The IP text becomes this machine's first IPv4 address of an interface that is up and not loopback
+  // (from the system's interface list); "0.0.0.0" when there is none.
+  void LookUpLocalIp();
+  // The lobby window of the frame ("ClientMenu.json"): the join window while joining, else the host window
+  // in a network game. Makes the interface context on first use and runs one interface frame.
+  void DrawLobbyWindow();
+  // The join window's contents for this frame, inside an interface frame: typing the host's address,
+  // connecting with its countdown, or connected and waiting.
+  void ShowJoinWindow();
+  // The host window's contents for this frame, inside an interface frame: the address, the client count,
+  // the start (one client at least) and the way back.
+  void ShowHostWindow();
+  // The notice of the last session end, while it lasts (its own interface frame); nothing without one.
+  void DrawNotice();
+  // True while a notice waits to be shown.
+  bool HasNotice() const { return !m_notice.empty(); }
+
+  // The ship of remote player playerIndex from the networking archetype of its ship type, made in the
+  // current level; nothing for an index outside 1..3 or a type outside 0..4.
+  void SpawnRemotePlayer(int playerIndex);
+  // The match's chalices by the GameManager's chalice total (5: three, 7: four, 9: five), "Chalice1" on with
+  // ids from 5, at the layout points of the player count.
+  void SpawnChalices();
+
+  // Seconds a notice stays on screen.
+  static constexpr float kNoticeSeconds = 6.0f;
+  // Seconds a joining machine waits for the host before it gives up.
+  static constexpr float kJoinGiveUpSeconds = 20.0f;
 
   // Owned.
   std::unique_ptr<BaseNetwork> m_currentPeer;
+  // The UDP port the host listens on and clients send to.
+  std::uint16_t m_hostPort = 8001;
+  // What the last session end says on screen, and for how much longer.
+  std::string m_notice;
+  float m_noticeSeconds = 0.0f;
   // A peer exists and the level update runs it.
   bool m_networkActive = false;
   // Host: its own address; client: the address to join.
@@ -80,4 +125,5 @@ class NetworkManager {
   bool m_updating = false;
   // The scene of a session end asked for during the peer's update.
   std::optional<std::string> m_pendingEndScene;
+  std::string m_pendingNotice;
 };

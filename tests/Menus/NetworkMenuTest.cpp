@@ -2,29 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
+#include "Network/NetworkManager.h"
 #include "support/MenuFixture.h"
 
 namespace {
 using NetworkMenuTest = MenuTest;
 
-TEST_F(NetworkMenuTest, HostAndJoinRecordTheRoleAndStayInALocalGameUntilLanPlayIsThere) {
+TEST_F(NetworkMenuTest, HostLeavesTheLocalGameAtOnceAndJoinWaitsForTheAddressBothInTheLobby) {
   struct Case {
     const char* name;
     int index;
+    bool localGameAfter;
+    bool joiningAfter;
   };
-  for (const Case& c : {Case{"HostGame", 0}, Case{"JoinGame", 1}}) {
+  for (const Case& c : {Case{"HostGame", 0, false, false}, Case{"JoinGame", 1, true, true}}) {
     SCOPED_TRACE(c.name);
-    LogCapture log;
     auto* menu = MakeMenu<NetworkMenu>("NetworkMenu", {"HostGame", "JoinGame"});
     EXPECT_TRUE(menu->m_backToMain);
     GameManager::GetInstance().m_networkRole = 7;
     menu->m_current = c.index;
     menu->Select();
     EXPECT_EQ(GameManager::GetInstance().m_networkRole, c.index);
-    EXPECT_TRUE(GameManager::GetInstance().m_localGame);
-    EXPECT_TRUE(log.Contains("LAN play is not there yet", LogLevel::Warn));
-    EXPECT_EQ(Requested(), "NetworkMenu.json");
+    EXPECT_EQ(GameManager::GetInstance().m_localGame, c.localGameAfter);
+    EXPECT_EQ(NetworkManager::GetInstance().m_joining, c.joiningAfter);
+    EXPECT_EQ(Requested(), "ClientMenu.json");
+    GameManager::GetInstance().m_localGame = true;
+    NetworkManager::GetInstance().m_joining = false;
     Scene::GetInstance().DestroySpaces();
   }
 }
