@@ -168,7 +168,7 @@ void Client::UpdateMatch(double now) {
     if (message.IsEmpty()) break;
     const NetMessageType kind = message.Kind();
     if (kind == NetMessageType::START || kind == NetMessageType::JOIN) continue;
-    if (IsMenuKind(kind) || message.sender < 0) {
+    if (IsMenuKind(kind) || message.sender < 0 || (kind == NetMessageType::REMATCH && message.sender != 0)) {
       NetDropLog::Report(m_hostAddress, "not a match record");
       continue;
     }

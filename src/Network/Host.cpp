@@ -105,9 +105,9 @@ NetMessage Host::ReceiveRecord(int timeoutMicroseconds, NetAddress& from, int& p
   playerIndex = IndexOf(from);
   if (playerIndex == 0) return message;
   m_clients[playerIndex - 1]->lastHeard = now;
-  // A client speaks for itself only (a join request may still carry no index).
-  const bool anonymousJoin = message.Kind() == NetMessageType::JOIN && message.sender == -1;
-  if (message.sender != playerIndex && !anonymousJoin) {
+  // A client speaks for itself only (a join request and a START echo may carry no index).
+  const bool anonymous = message.sender == -1 && FindNetKind(message.type)->anonymous;
+  if (message.sender != playerIndex && !anonymous) {
     NetDropLog::Report(from, "player " + std::to_string(playerIndex) + " claims to be player " +
                                  std::to_string(message.sender.Get()));
     return NetMessage::Empty();
@@ -237,8 +237,9 @@ void Host::UpdateMatch(double now) {
 void Host::HandleMatchRecord(const NetMessage& message, int playerIndex) {
   const NetMessageType kind = message.Kind();
   if (kind == NetMessageType::START || kind == NetMessageType::JOIN) return;
-  if (kind == NetMessageType::LOBBY || kind == NetMessageType::LEVEL_CURSOR) {
-    NetDropLog::Report(PlayerName(playerIndex), "menu record during the match");
+  if (kind == NetMessageType::LOBBY || kind == NetMessageType::LEVEL_CURSOR || kind == NetMessageType::REMATCH) {
+    // Menu records have no place in the match, and only the host starts a rematch.
+    NetDropLog::Report(PlayerName(playerIndex), std::string(FindNetKind(message.type)->name) + " from a client during the match");
     return;
   }
   RelayToOthers(message, playerIndex);
@@ -252,20 +253,6 @@ void Host::StartMatch() {
   const int level = network.m_chosenLevelIndex;
   if (level < 0 || level >= NetMessageValidator::kLevelCount) return;
   const double now = m_clock();
-  for (int k = 0; k < kMaxClients; ++k) {
-    if (!m_clients[k] || m_clients[k]->started) continue;
-    NetMessage start;
-    start.type = static_cast<std::int32_t>(NetMessageType::START);
-    start.sequence = 0;
-    start.sender = -1;
-    StartPayload payload;
-    payload.inGame = true;
-    payload.playerCount = ClientCount() + 1;
-    payload.levelIndex = level;
-    payload.shipCode = ExchangeShipCode(network.m_shipTypes[static_cast<size_t>(k + 1)]);
-    WritePayload(start, payload);
-    SendNetMessage(*m_endpoint, m_clients[k]->address, start);
-  }
   for (int attempt = 0; attempt < kMenuReceivesPerUpdate && !SessionEnding(); ++attempt) {
     NetAddress from;
     int playerIndex = 0;
@@ -280,6 +267,21 @@ void Host::StartMatch() {
       AcceptFirstRecordsOf(playerIndex);
     }
     if (slot.started) HandleMatchRecord(message, playerIndex);
+  }
+  if (SessionEnding()) return;
+  for (int k = 0; k < kMaxClients; ++k) {
+    if (!m_clients[k] || m_clients[k]->started) continue;
+    NetMessage start;
+    start.type = static_cast<std::int32_t>(NetMessageType::START);
+    start.sequence = 0;
+    start.sender = -1;
+    StartPayload payload;
+    payload.inGame = true;
+    payload.playerCount = ClientCount() + 1;
+    payload.levelIndex = level;
+    payload.shipCode = ExchangeShipCode(network.m_shipTypes[static_cast<size_t>(k + 1)]);
+    WritePayload(start, payload);
+    SendNetMessage(*m_endpoint, m_clients[k]->address, start);
   }
   if (SessionEnding()) return;
   const bool everyoneStarted =
