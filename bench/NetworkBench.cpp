@@ -1,4 +1,6 @@
-// Records decoded and validated per second, and one peer update that flushes a full outgoing queue.
+// Records decoded and validated per second, one peer update that flushes a full outgoing queue, and one host
+// frame of a match in which three clients send their ship states.
+#include <deque>
 #include <memory>
 #include <random>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "Core/Factory.h"
 #include "Gameplay/GameManager.h"
 #include "Network/BaseNetwork.h"
+#include "Network/Host.h"
 #include "Network/NetMessageValidator.h"
 #include "Network/NetPayloads.h"
 #include "Network/NetProtocol.h"
@@ -114,6 +117,98 @@ void BM_PeerUpdateWithFullQueue(benchmark::State& state) {
   GameManager::GetInstance().m_localGame = true;
 }
 BENCHMARK(BM_PeerUpdateWithFullQueue)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// An endpoint whose arrivals the benchmark lines up; what the host sends is only counted.
+class ScriptedEndpoint : public DatagramEndpoint {
+ public:
+  Received Receive(std::uint8_t* buffer, std::size_t capacity) override {
+    if (m_arrivals.empty()) return {};
+    const auto& [from, bytes] = m_arrivals.front();
+    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(capacity, bytes.size())), buffer);
+    Received received{Status::Done, bytes.size(), from};
+    m_arrivals.pop_front();
+    return received;
+  }
+  Status Send(const NetAddress&, const std::uint8_t*, std::size_t) override {
+    ++m_sent;
+    return Status::Done;
+  }
+  NetAddress LocalAddress() const override { return NetAddress::Loopback(8001); }
+  bool CanArriveWhileWaiting() const override { return false; }
+
+  void Arrive(const NetAddress& from, const NetMessage& message) {
+    const auto bytes = message.ToBytes();
+    m_arrivals.emplace_back(from, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  }
+  std::deque<std::pair<NetAddress, std::vector<std::uint8_t>>> m_arrivals;
+  std::size_t m_sent = 0;
+};
+
+NetMessage ClientRecord(NetMessageType type, int sender, int sequence, int assignedIndex = 0) {
+  NetMessage message;
+  message.type = static_cast<std::int32_t>(type);
+  message.sender = sender;
+  message.sequence = sequence;
+  if (type == NetMessageType::JOIN) {
+    JoinPayload join;
+    join.assignedIndex = assignedIndex;
+    WritePayload(message, join);
+  } else if (type == NetMessageType::START) {
+    // The echo of the host's START.
+    StartPayload start;
+    start.inGame = true;
+    start.playerCount = 4;
+    WritePayload(message, start);
+  }
+  return message;
+}
+
+// One host frame of a running match: three clients' BOAT_STATE records received, relayed to the two other
+// clients each and handled (no ship objects: the mirror's own cost is not part of it).
+void BM_HostMatchFrameWithThreeClients(benchmark::State& state) {
+  static const bool registered = [] {
+    Factory::GetInstance().RegisterTypes();
+    return true;
+  }();
+  static_cast<void>(registered);
+  GameManager& match = GameManager::GetInstance();
+  NetworkManager& network = NetworkManager::GetInstance();
+  match.m_localGame = false;
+  auto owned = std::make_unique<ScriptedEndpoint>();
+  ScriptedEndpoint& endpoint = *owned;
+  Host host(std::move(owned));
+  const NetAddress clients[] = {NetAddress::Loopback(9001), NetAddress::Loopback(9002), NetAddress::Loopback(9003)};
+  // Join, close the lobby, start the match: the host's own phases, driven by the arrivals.
+  for (const NetAddress& client : clients) endpoint.Arrive(client, ClientRecord(NetMessageType::JOIN, -1, 0));
+  host.Update();
+  for (int k = 0; k < 3; ++k) endpoint.Arrive(clients[k], ClientRecord(NetMessageType::JOIN, k + 1, 0, k + 1));
+  host.Update();
+  network.m_hostStartRequest = true;
+  match.m_inMenus = true;
+  host.Update();
+  match.m_inMenus = false;
+  network.m_chosenLevelIndex = 0;
+  host.Update();
+  for (const NetAddress& client : clients) endpoint.Arrive(client, ClientRecord(NetMessageType::START, -1, 0));
+  host.Update();
+  if (!host.m_inGame || host.ClientCount() != 3) {
+    state.SkipWithError("the host did not reach the match with three clients");
+    return;
+  }
+  int sequence = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int k = 0; k < 3; ++k) endpoint.Arrive(clients[k], ClientRecord(NetMessageType::BOAT_STATE, k + 1, sequence));
+    ++sequence;
+    state.ResumeTiming();
+    host.Update();
+  }
+  state.SetItemsProcessed(state.iterations() * 3);
+  match.ClearPlayers();
+  match.m_localGame = true;
+  network.m_chosenLevelIndex = -1;
+}
+BENCHMARK(BM_HostMatchFrameWithThreeClients)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
