@@ -20,6 +20,7 @@
 #include "Gameplay/PlayerBoatChoices.h"
 #include "Graphics/Window.h"
 #include "Model/Model.h"
+#include "Network/NetworkManager.h"
 #include "support/GraphicsDriverPin.h"
 #include "support/LogCapture.h"
 #include "support/MenuScript.h"
@@ -184,9 +185,9 @@ void PadRoute(MenuScript& script, int players) {
   script.PadTap(0, PadButton::A);
 }
 
-// The small menus on the keyboard: the network menu's two buttons, the controls page, the credits and a
-// return from the quit confirmation.
-void SmallMenusRoute(MenuScript& script, const LogCapture& log) {
+// The small menus on the keyboard: the network menu's two buttons into the lobby and back out of its host and
+// join windows, the controls page, the credits and a return from the quit confirmation.
+void SmallMenusRoute(MenuScript& script, const LogCapture&) {
   RequireState(script, "MainMenu.json");
   script.Wait(0.35);
   script.Step(GLFW_KEY_DOWN);  // "OnlinePlay"
@@ -195,11 +196,21 @@ void SmallMenusRoute(MenuScript& script, const LogCapture& log) {
   script.Wait(1.5);
   MenuScript::Screenshot("network_menu");
   script.Tap(GLFW_KEY_ENTER);  // "HostGame"
-  script.Frames(2);
-  Require(log.Contains("LAN play is not there yet"), "hosting says LAN play is not there");
+  RequireState(script, "ClientMenu.json");
+  script.Frames(3);
+  Require(NetworkManager::IsNetworkActive(), "the lobby hosts a game");
+  MenuScript::Screenshot("host_window");
+  script.Tap(GLFW_KEY_ESCAPE);
+  RequireState(script, "NetworkMenu.json");
+  Require(!NetworkManager::IsNetworkActive(), "leaving the host window ends the game");
   script.Wait(0.35);
   script.Step(GLFW_KEY_UP);  // "JoinGame"
   script.Tap(GLFW_KEY_ENTER);
+  RequireState(script, "ClientMenu.json");
+  script.Frames(3);
+  MenuScript::Screenshot("join_window");
+  script.Tap(GLFW_KEY_ESCAPE);
+  RequireState(script, "NetworkMenu.json");
   script.Wait(0.35);
   script.Tap(GLFW_KEY_ESCAPE);
   RequireState(script, "MainMenu.json");
@@ -287,7 +298,8 @@ Route RouteOf(int which) {
     default:
       return {"small menus",
               SmallMenusRoute,
-              {"NetworkMenu.json", "NetworkMenu.json", "NetworkMenu.json", "MainMenu.json", "ControlsMenu.json",
+              {"NetworkMenu.json", "ClientMenu.json", "NetworkMenu.json", "ClientMenu.json", "NetworkMenu.json",
+               "MainMenu.json", "ControlsMenu.json",
                "MainMenu.json", "CreditsMenu.json", "MainMenu.json", "ConfirmationMenu.json", "MainMenu.json",
                "ConfirmationMenu.json"}};
   }
