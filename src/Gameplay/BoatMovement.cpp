@@ -25,7 +25,6 @@ constexpr float kStickDeadZone = 0.2f;
 constexpr float kTiltStep = 1.0f / 60.0f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kKnockBackEndSpeed = 20.0f;
-const char* const kKeyboardShip = "Player0";
 
 // The four key choices with their JSON keys, defaults and panel labels, in file order.
 struct KeyChoice {
@@ -137,7 +136,8 @@ void BoatMovement::UpdateMovement() {
   if (!record || !record->m_boat) return;
   const int pad = record->m_index;
   const bool padUsable = PadUsable(input, pad);
-  const bool keyboard = owner->name == kKeyboardShip;
+  // The keyboard steers pad 0's ship: "Player0" in a local game, this machine's own ship in a network one.
+  const bool keyboard = pad == 0;
   m_gearRaised = false;
 
   const bool raise = (padUsable && input.GetPadButton(pad, PadButton::A) == KeyState::Pressed) ||

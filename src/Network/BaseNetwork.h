@@ -19,7 +19,7 @@ class BaseNetwork {
   // Seconds on a monotonic clock; tests give a peer a clock they move themselves.
   using Clock = std::function<double()>;
   // A machine not heard from for this long has left the game (UDP reports no lost peer).
-  static constexpr double kLivenessTimeoutSeconds = 5.0;
+  static constexpr double kLivenessTimeoutSeconds = 10.0;
   // Every machine sends at least one record this often, whatever the phase, so the others hear it alive.
   static constexpr double kKeepAliveSeconds = 0.5;
   // The winner's machine repeats its win this often until the match is left, so no peer misses it.
