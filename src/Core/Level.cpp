@@ -102,27 +102,25 @@ void Level::ReturnAfterMatch() {
     if (auto* host = dynamic_cast<Host*>(NetworkManager::CurrentPeer())) StartRematch(*host);
     return;
   }
-  match.m_numPlayers = static_cast<int>(match.m_players.size());
-  Window::GetInstance().SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
-  match.CreateCameras();
-  match.m_inMenus = true;
-  match.m_matchOver = false;
-  match.m_introPlaying = false;
+  BackToTheShipChoice(static_cast<int>(match.m_players.size()));
   match.ClearPlayers();
-  GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(kShipChoice));
 }
 
 void Level::StartRematch(Host& host) {
-  GameManager& match = GameManager::GetInstance();
   host.SendToClients(NetProtocol::BuildMessage(NetMessageType::REMATCH, &host));
-  match.m_numPlayers = std::max(1, host.ClientCount() + 1);
-  host.m_lobbyPlayerCount = match.m_numPlayers;
-  Window::GetInstance().SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
+  host.m_lobbyPlayerCount = std::max(1, host.ClientCount() + 1);
+  BackToTheShipChoice(host.m_lobbyPlayerCount);
+  host.Reset();
+}
+
+void Level::BackToTheShipChoice(int playerCount) {
+  GameManager& match = GameManager::GetInstance();
+  match.m_numPlayers = playerCount;
+  Window::GetInstance().SetupViewports(static_cast<unsigned int>(playerCount));
   match.CreateCameras();
   match.m_inMenus = true;
   match.m_matchOver = false;
   match.m_introPlaying = false;
-  host.Reset();
   GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(kShipChoice));
 }
 

@@ -41,4 +41,7 @@ class Level : public BaseGameState {
   // The host's return after a network match: REMATCH to every client, the peer reset, everyone's ship
   // choice again.
   void StartRematch(Host& host);
+  // The way back after a match: playerCount players in the menus, their split views and cameras, and the
+  // change to the ship choice (the players are left to the caller).
+  static void BackToTheShipChoice(int playerCount);
 };

@@ -111,14 +111,13 @@ void PlayersTypeMenu::UpdateOwnPlayer(int own) {
   const bool enter = input.GetKey(Key::Enter) == KeyState::Pressed;
   const bool escape = input.GetKey(Key::Escape) == KeyState::Pressed;
   if ((PadPressed(0, PadButton::A) || PadPressed(0, PadButton::Start) || enter) && !m_confirmed[own]) {
-    m_confirmed[own] = match.m_lobbyConfirmed[own] = true;
-    SwapShader(FindObject(ChoiceArrowsName(own)), "invisible");
-    m_changed = true;
+    SetConfirmed(own, true);
+    match.m_lobbyConfirmed[own] = m_changed = true;
   }
   if (PadPressed(0, PadButton::B) || escape) {
     if (m_confirmed[own]) {
-      m_confirmed[own] = match.m_lobbyConfirmed[own] = false;
-      SwapShader(FindObject(ChoiceArrowsName(own)), "texture");
+      SetConfirmed(own, false);
+      match.m_lobbyConfirmed[own] = false;
       m_changed = true;
     } else {
       // A client stays; the host leaving ends the game for everyone.
@@ -157,14 +156,11 @@ bool PlayersTypeMenu::UpdatePlayer(int player) {
   }
   const bool enter = input.GetKey(Key::Enter) == KeyState::Pressed;
   const bool escape = input.GetKey(Key::Escape) == KeyState::Pressed;
-  if ((PadPressed(player, PadButton::A) || PadPressed(player, PadButton::Start) || enter) && !m_confirmed[player]) {
-    m_confirmed[player] = true;
-    SwapShader(FindObject(ChoiceArrowsName(player)), "invisible");
-  }
+  if ((PadPressed(player, PadButton::A) || PadPressed(player, PadButton::Start) || enter) && !m_confirmed[player])
+    SetConfirmed(player, true);
   if (PadPressed(player, PadButton::B) || escape) {
     if (m_confirmed[player]) {
-      m_confirmed[player] = false;
-      SwapShader(FindObject(ChoiceArrowsName(player)), "texture");
+      SetConfirmed(player, false);
     } else {
       GoBack("ChooseNumPlayers.json");
     }
@@ -187,6 +183,11 @@ bool PlayersTypeMenu::UpdatePlayer(int player) {
     m_timers[player] = 0.0f;
   }
   return true;
+}
+
+void PlayersTypeMenu::SetConfirmed(int player, bool confirmed) {
+  m_confirmed[player] = confirmed;
+  SwapShader(FindObject(ChoiceArrowsName(player)), confirmed ? "invisible" : "texture");
 }
 
 void PlayersTypeMenu::Start() {

@@ -60,6 +60,8 @@ class PlayersTypeMenu : public GameMenus {
   // A network game: this machine's own player (index own) chooses and confirms with pad 0 or the keyboard;
   // the others' choices come from the lobby records.
   void UpdateOwnPlayer(int own);
+  // Player p's confirmation, its "arrows" marker hidden while confirmed.
+  void SetConfirmed(int player, bool confirmed);
   // Records the choices for the level choice and leaves for it.
   void Start();
 };

@@ -165,6 +165,12 @@ void NetworkManager::DrawNotice() {
   if (!layer.IsAttached()) layer.Attach(Window::GetInstance().GetHandle());
   if (!layer.IsAttached()) return;
   layer.BeginFrame();
+  ShowNotice();
+  layer.EndFrame();
+}
+
+void NetworkManager::ShowNotice() {
+  if (m_notice.empty()) return;
   {
     const LobbyStyle style;
     const float width = 460.0f;
@@ -176,7 +182,6 @@ void NetworkManager::DrawNotice() {
     ImGui::TextColored(kRust, "%s", m_notice.c_str());
     ImGui::End();
   }
-  layer.EndFrame();
   m_noticeSeconds -= FrameTimer::GetInstance().dt();
   if (m_noticeSeconds <= 0.0f) m_notice.clear();
 }

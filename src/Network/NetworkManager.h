@@ -75,6 +75,8 @@ class NetworkManager {
   void ShowHostWindow();
   // The notice of the last session end, while it lasts (its own interface frame); nothing without one.
   void DrawNotice();
+  // The notice's window for this frame, inside an interface frame; it goes once its seconds have passed.
+  void ShowNotice();
   // True while a notice waits to be shown.
   bool HasNotice() const { return !m_notice.empty(); }
 

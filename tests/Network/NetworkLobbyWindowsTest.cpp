@@ -1,13 +1,13 @@
 // The host and join windows over the lobby scene, drawn headless in the program's interface context.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cstring>
 
 #include "Core/GameStateManager.h"
 #include "Core/InputManager.h"
 #include "Core/Level.h"
-#include "Editor/ImGuiLayer.h"
 #include "support/LanPeerFixture.h"
 #include "support/ScriptedPads.h"
 #include "support/SteppedFrames.h"
@@ -17,27 +17,45 @@ class NetworkLobbyWindowsTest : public LanPeerTest {
  protected:
   void SetUp() override {
     LanPeerTest::SetUp();
-    ImGuiLayer& layer = ImGuiLayer::GetInstance();
-    m_savedIni = layer.iniFile;
-    layer.iniFile = nullptr;
-    layer.AttachHeadless(1920.0f, 1080.0f);
+    // A context of the test's own; the program's (if a test before made it) is current again afterwards.
+    m_savedContext = ImGui::GetCurrentContext();
+    m_context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(1920.0f, 1080.0f);
+    io.IniFilename = nullptr;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     Level::UseInput(&m_input);
   }
   void TearDown() override {
     Level::UseInput(nullptr);
-    ImGuiLayer& layer = ImGuiLayer::GetInstance();
-    layer.Detach();
-    layer.iniFile = m_savedIni;
+    ImGui::DestroyContext(m_context);
+    ImGui::SetCurrentContext(m_savedContext);
     LanPeerTest::TearDown();
   }
 
-  // One frame of the lobby window with key (a GLFW key, 0 for none) pressed in it.
+  // One interface frame of the lobby window (the join window while joining, else the host window) with key
+  // (a GLFW key, 0 for none) pressed in it.
   void Frame(int key = 0) {
     if (key) m_input.OnKey(nullptr, key, 0, GLFW_PRESS, 0);
     m_input.Update();
-    NetworkManager::GetInstance().DrawLobbyWindow();
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    NetworkManager& network = NetworkManager::GetInstance();
+    if (network.m_joining)
+      network.ShowJoinWindow();
+    else
+      network.ShowHostWindow();
+    ImGui::Render();
     if (key) m_input.OnKey(nullptr, key, 0, GLFW_RELEASE, 0);
     m_input.Update();
+  }
+  void NoticeFrame() {
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    NetworkManager::GetInstance().ShowNotice();
+    ImGui::Render();
   }
   static std::string PendingScene() {
     BaseGameState* pending = GameStateManager::GetInstance().GetPending();
@@ -47,7 +65,8 @@ class NetworkLobbyWindowsTest : public LanPeerTest {
   PadSet m_pads;
   InputManager m_input{std::make_unique<ScriptedPads>(m_pads.pads)};
   SteppedFrames m_frames{1.0f / 60.0f};
-  const char* m_savedIni = nullptr;
+  ImGuiContext* m_savedContext = nullptr;
+  ImGuiContext* m_context = nullptr;
 };
 
 TEST_F(NetworkLobbyWindowsTest, TheHostStartsOnlyWithAClientAndThenLeadsToTheShipChoice) {
@@ -131,9 +150,9 @@ TEST_F(NetworkLobbyWindowsTest, ANoticeStaysForItsSecondsAndGoes) {
   NetworkManager& network = NetworkManager::GetInstance();
   network.EndSession(NetworkManager::kMainMenu, "The connection to the host was lost");
   ASSERT_TRUE(network.HasNotice());
-  for (int frame = 0; frame < 60 * 5; ++frame) network.DrawNotice();
+  for (int frame = 0; frame < 60 * 5; ++frame) NoticeFrame();
   EXPECT_TRUE(network.HasNotice());
-  for (int frame = 0; frame < 60 * 2; ++frame) network.DrawNotice();
+  for (int frame = 0; frame < 60 * 2; ++frame) NoticeFrame();
   EXPECT_FALSE(network.HasNotice());
 }
 
