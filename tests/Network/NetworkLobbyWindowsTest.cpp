@@ -1,4 +1,4 @@
-// The host and join windows over the lobby scene, drawn headless in the program's interface context.
+// The lobby windows and the notice, drawn headless in an interface context of the test's own.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
