@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "Graphics/RenderSettings.h"
 #include "Network/NetMessage.h"
 
 class BaseNetwork;
@@ -51,6 +52,16 @@ class NetProtocol {
   // velocity and gear. True when applied; a record without such a ship changes nothing.
   static bool ApplyBoatState(const NetMessage& message, BaseNetwork& peer);
 
+  // Applies one received record to this machine's game, after the checks every record passes here too: a
+  // known kind and fields a peer can mean; not from this machine's own player index; the menu kinds only
+  // outside a match and the match kinds only in one. Then the kind's sequence rule against the peer's tables
+  // (watermarks only ever rise; guardian shots and placed chalices also apply when older, each copy once),
+  // and its effect. Anything ignored is logged. Sends nothing; a scene change or the end of the session it
+  // asks for happens after the caller's update, so peer stays valid until this returns.
+  static void HandleMessage(const NetMessage& message, BaseNetwork& peer);
+
   // The aim point of the last aiming MORTAR_AIM received, which the record ending the aim uses.
   glm::vec3 m_lastAimPoint{1.0f, 1.0f, 1.0f};
+  // The draw settings of the balls made again from other machines' turret and guardian shots.
+  RenderSettings m_remoteBallSettings;
 };

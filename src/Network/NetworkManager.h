@@ -50,6 +50,18 @@ class NetworkManager {
   // At program exit: closes and destroys the peer; the network is inactive afterwards.
   void Shutdown();
 
+  // The mirrored ship archetypes of the five ship types, by the type number (0 phantom galleon, 1 frigate,
+  // 2 galleon, 3 trireme, 4 junk).
+  static const std::array<const char*, 5> kRemoteShipArchetypes;
+  // The ship of another machine's player ("Player" + index) in a network match: a player record with the
+  // mirrored archetype of that player's ship type and one chalice, then its ship set up. Nothing (with a log
+  // line) for an index outside 0..3, this machine's own index, a player whose ship is already here, or a
+  // ship type outside 0..4.
+  static void SpawnRemotePlayer(int playerIndex);
+  // The arena chalices of a network match by the GameManager's chalice total N: 3, 4 or 5 chalices
+  // "Chalice1".. (ids 5..) at the layout points of 2, 3 or 4 players for N = 5, 7 or 9; none for any other N.
+  static void SpawnChalices();
+
   // Owned.
   std::unique_ptr<BaseNetwork> m_currentPeer;
   // A peer exists and the level update runs it.
