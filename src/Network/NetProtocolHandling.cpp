@@ -1,6 +1,7 @@
 #include <string>
 
 #include "Network/BaseNetwork.h"
+#include "Network/NetDropLog.h"
 #include "Network/NetEventHandling.h"
 #include "Network/NetKindInfo.h"
 #include "Network/NetMenuHandling.h"
@@ -87,7 +88,7 @@ void NetProtocol::HandleMessage(const NetMessage& message, BaseNetwork& peer) {
   // The receive path checks every record already; a record that reaches here any other way is checked too.
   const std::string fault = NetMessageValidator::FindFault(message);
   if (!fault.empty()) {
-    RemoteSender::Ignore(message, fault);
+    NetDropLog::Report("a received record", fault);
     return;
   }
   const NetKindInfo& kind = *FindNetKind(message.type);

@@ -18,6 +18,5 @@ Space* RemoteSender::LevelSpace() { return Scene::GetInstance().FindSpace("level
 void RemoteSender::Ignore(const NetMessage& message, const std::string& why) {
   const NetKindInfo* kind = FindNetKind(message.type);
   const std::string what = kind ? kind->name : "record of kind " + std::to_string(message.type.Get());
-  NetDropLog::Report("the record handler", what + " from player " + std::to_string(message.sender.Get()) +
-                                               " ignored: " + why);
+  NetDropLog::Report("a received record", what + " from player " + std::to_string(message.sender.Get()) + ": " + why);
 }

@@ -24,6 +24,7 @@
 #include "support/GlContext.h"
 #include "support/SceneFolderFixture.h"
 #include "support/SceneKeySections.h"
+#include "support/SimulatedLan.h"
 #include "support/TestPeer.h"
 
 // This machine in a network game, in a scratch folder that sees the shipped archetypes, meshes and sounds:
@@ -111,6 +112,8 @@ class NetworkMatchTest : public SceneFolderTest {
     return peer;
   }
 
+
+ public:
   // Enters sceneFile at once, as the next frame would.
   static void Enter(const std::string& sceneFile) {
     GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(sceneFile));
@@ -154,6 +157,9 @@ class NetworkMatchTest : public SceneFolderTest {
     const BaseGameState* pending = GameStateManager::GetInstance().GetPending();
     return pending ? pending->name : "";
   }
+
+ protected:
+  SimulatedLan m_lan{7};
 
  private:
   std::unique_ptr<MatchLayoutSnapshot> m_layout = std::make_unique<MatchLayoutSnapshot>();
