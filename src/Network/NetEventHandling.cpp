@@ -85,7 +85,7 @@ void FireTurretShot(const FirePayload& fire, GameObject& ship, Space& space) {
 void LaunchTorpedo(const NetMessage& message, GameObject& ship) {
   Frigate* frigate = ship.GetComponent<Frigate>();
   if (!frigate) {
-    RemoteSender::Ignore(message, "the sender's ship is no frigate");
+    RemoteSender::Ignore(message, "the sender has no frigate here");
     return;
   }
   if (RigidBody* body = ship.GetComponent<RigidBody>()) body->m_velocity = glm::vec3(0.0f);
@@ -142,11 +142,8 @@ void NetEventHandling::Fire(const NetMessage& message, BaseNetwork& peer) {
 }
 
 void NetEventHandling::MortarAim(const NetMessage& message, BaseNetwork& peer) {
-  Galleon* galleon = RemoteSender::Component<Galleon>(message, peer);
-  if (!galleon) {
-    RemoteSender::Ignore(message, "the sender's ship is no galleon");
-    return;
-  }
+  Galleon* galleon = RemoteSender::Required<Galleon>(message, peer, "galleon");
+  if (!galleon) return;
   const auto aim = ReadPayload<MortarAimPayload>(message);
   NetProtocol& protocol = NetProtocol::GetInstance();
   if (aim.aiming) {
@@ -166,12 +163,9 @@ void NetEventHandling::MortarAim(const NetMessage& message, BaseNetwork& peer) {
 }
 
 void NetEventHandling::TriremeEvent(const NetMessage& message, BaseNetwork& peer) {
-  GameObject* ship = RemoteSender::Ship(message, peer);
-  FastShip* trireme = ship ? ship->GetComponent<FastShip>() : nullptr;
-  if (!trireme) {
-    RemoteSender::Ignore(message, "the sender's ship is no trireme");
-    return;
-  }
+  FastShip* trireme = RemoteSender::Required<FastShip>(message, peer, "trireme");
+  if (!trireme) return;
+  GameObject* ship = trireme->owner;
   const auto event = ReadPayload<TriremeEventPayload>(message);
   trireme->m_dashing = event.paddling;
   SoundEmitter* emitter = ship->GetComponent<SoundEmitter>();
@@ -185,12 +179,9 @@ void NetEventHandling::TriremeEvent(const NetMessage& message, BaseNetwork& peer
 }
 
 void NetEventHandling::Firework(const NetMessage& message, BaseNetwork& peer) {
-  GameObject* ship = RemoteSender::Ship(message, peer);
-  Junk* junk = ship ? ship->GetComponent<Junk>() : nullptr;
-  if (!junk) {
-    RemoteSender::Ignore(message, "the sender's ship is no junk");
-    return;
-  }
+  Junk* junk = RemoteSender::Required<Junk>(message, peer, "junk");
+  if (!junk) return;
+  GameObject* ship = junk->owner;
   const auto firework = ReadPayload<FireworkPayload>(message);
   junk->m_flamesOn = firework.flameOn;
   junk->ShowFlames(firework.flameOn);

@@ -56,8 +56,10 @@ class NetProtocol {
   // known kind and fields a peer can mean; not from this machine's own player index; the menu kinds only
   // outside a match and the match kinds only in one. Then the kind's sequence rule against the peer's tables
   // (watermarks only ever rise; guardian shots and placed chalices also apply when older, each copy once),
-  // and its effect. Anything ignored is logged. Sends nothing; a scene change or the end of the session it
-  // asks for happens after the caller's update, so peer stays valid until this returns.
+  // and its effect. What the checks refuse is logged; older records, copies and records meant for another
+  // machine are dropped quietly. Sends nothing. Scene changes happen at the next frame; the end of the session
+  // that the host leaving asks for waits until the peer's update returns (called outside it, peer is gone
+  // when this returns).
   static void HandleMessage(const NetMessage& message, BaseNetwork& peer);
 
   // The aim point of the last aiming MORTAR_AIM received, which the record ending the aim uses.

@@ -62,11 +62,8 @@ void NetScoreHandling::ChaliceThreshold(const NetMessage& message, BaseNetwork& 
 }
 
 void NetScoreHandling::ChaliceCount(const NetMessage& message, BaseNetwork& peer) {
-  BoatStats* stats = RemoteSender::Component<BoatStats>(message, peer);
-  if (!stats) {
-    RemoteSender::Ignore(message, "the sender has no ship here");
-    return;
-  }
+  BoatStats* stats = RemoteSender::Required<BoatStats>(message, peer, "ship");
+  if (!stats) return;
   stats->SetChaliceCount(ReadPayload<ChaliceCountPayload>(message).chaliceCount);
 }
 

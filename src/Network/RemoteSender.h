@@ -21,6 +21,14 @@ class RemoteSender {
     GameObject* ship = Ship(message, peer);
     return ship ? ship->GetComponent<T>() : nullptr;
   }
+  // As Component, and when it is missing a log line saying the record is ignored because the ship is no
+  // shipKind ("galleon", "trireme").
+  template <typename T>
+  static T* Required(const NetMessage& message, const BaseNetwork& peer, const std::string& shipKind) {
+    T* component = Component<T>(message, peer);
+    if (!component) Ignore(message, "the sender has no " + shipKind + " here");
+    return component;
+  }
   // The scene's Space "level", where the arena chalices and the guardian turrets stand; null when none.
   static Space* LevelSpace();
   // A log line (thinned when many come) saying that message is ignored and why.

@@ -9,6 +9,13 @@
 #include "Composition/Transform.h"
 #include "Gameplay/BoatStats.h"
 #include "Gameplay/Chalice.h"
+#include "Gameplay/Deathable.h"
+#include "Gameplay/FastShip.h"
+#include "Gameplay/Frigate.h"
+#include "Gameplay/Galleon.h"
+#include "Gameplay/Junk.h"
+#include "Gameplay/TorpedoMovement.h"
+#include "Graphics/ParticleSystem.h"
 #include "Graphics/Renderer.h"
 #include "Menus/PlayersTypeMenu.h"
 #include "Model/Model.h"
@@ -490,5 +497,121 @@ TEST_F(NetProtocolHandlingTest, RecordsOfThisMachinesOwnIndexOrOfTheWrongPhaseAr
   Handle(Record(Type::FIRE, 2, 0, Shot(FireKind::BROADSIDE)), peer);
   EXPECT_EQ(CountNamed("CannonBallPlayer2"), 0) << "no match record applies outside the match";
   EXPECT_EQ(peer.m_eventSequence[2], -1);
+}
+TEST_F(NetProtocolHandlingTest, ATorpedoIsLaunchedFollowedAndSetOffOnTheMirroredFrigate) {
+  TestPeer& peer = EnterMatch(1);
+  GameObject* ship = SpawnRemote(2, 1);
+  ASSERT_NE(ship, nullptr);
+  Frigate& frigate = *ship->GetComponent<Frigate>();
+  ship->GetComponent<RigidBody>()->m_velocity = glm::vec3(30.0f, 0.0f, 0.0f);
+  const NetMessage launch = Record(Type::FIRE, 2, 0, Shot(FireKind::TORPEDO_LAUNCH));
+  Handle(launch, peer);
+  ASSERT_NE(frigate.m_torpedo, nullptr);
+  GameObject* torpedo = frigate.m_torpedo;
+  ExpectNear(ship->GetComponent<RigidBody>()->m_velocity, glm::vec3(0.0f));
+  Handle(launch, peer);
+  EXPECT_EQ(frigate.m_torpedo, torpedo) << "a copy launches nothing more";
+
+  TorpedoStatePayload state;
+  state.position = glm::vec3(7.0f, -3.0f, 9.0f);
+  state.direction = glm::vec3(0.0f, 0.0f, 1.0f);
+  state.rotation = glm::vec3(0.0f, 45.0f, 0.0f);
+  Handle(Record(Type::TORPEDO_STATE, 2, 1, state), peer);
+  ExpectNear(torpedo->GetComponent<Transform>()->position, {7.0f, -3.0f, 9.0f});
+  ExpectNear(torpedo->GetComponent<TorpedoMovement>()->m_heading, {0.0f, 0.0f, 1.0f});
+  ExpectNear(torpedo->GetComponent<TorpedoMovement>()->m_rotation, {0.0f, 45.0f, 0.0f});
+
+  Handle(Record(Type::TORPEDO_EXPLODE, 2, 2), peer);
+  EXPECT_EQ(frigate.m_torpedo, nullptr);
+  Handle(Record(Type::TORPEDO_EXPLODE, 2, 3), peer);  // the second record finds no torpedo
+  Handle(Record(Type::TORPEDO_STATE, 2, 4, state), peer);
+  EXPECT_EQ(frigate.m_torpedo, nullptr);
+}
+
+TEST_F(NetProtocolHandlingTest, TheMortarAimShowsTheMarkerAndTheShotLeavesALandingMarker) {
+  TestPeer& peer = EnterMatch(1);
+  GameObject* ship = SpawnRemote(2, 2);
+  ASSERT_NE(ship, nullptr);
+  Galleon& galleon = *ship->GetComponent<Galleon>();
+  ASSERT_NE(galleon.m_warning, nullptr);
+  const auto aim = [](bool aiming, const glm::vec3& point, float warningTime) {
+    MortarAimPayload payload;
+    payload.aiming = aiming;
+    payload.aimPoint = point;
+    payload.warningTime = warningTime;
+    return payload;
+  };
+  Handle(Record(Type::MORTAR_AIM, 2, 0, aim(true, {80, 3.5f, -20}, 4.0f)), peer);
+  EXPECT_TRUE(galleon.m_warning->GetComponent<Model>()->shouldRender);
+  ExpectNear(galleon.m_warning->GetComponent<Transform>()->position, {80, 3.5f, -20});
+  Handle(Record(Type::MORTAR_AIM, 2, 1, aim(false, {0, 0, 0}, 4.0f)), peer);
+  EXPECT_FALSE(galleon.m_warning->GetComponent<Model>()->shouldRender);
+  GameObject* landing = Find("WarningDeathable");
+  ASSERT_NE(landing, nullptr);
+  ExpectNear(landing->GetComponent<Transform>()->position, {80, 3.5f, -20});
+  EXPECT_FLOAT_EQ(landing->GetComponent<Deathable>()->m_lifetime, 4.0f);
+  Handle(Record(Type::MORTAR_AIM, 2, 2, aim(false, {0, 0, 0}, -1.0f)), peer);
+  EXPECT_EQ(CountNamed("WarningDeathable"), 1) << "a cancelled aim leaves no landing marker";
+}
+
+TEST_F(NetProtocolHandlingTest, TheTriremesDashAndBarrelAndTheJunksFlamesAndRocketsAreMirrored) {
+  TestPeer& peer = EnterMatch(1);
+  GameObject* trireme = SpawnRemote(2, 3);
+  GameObject* junk = SpawnRemote(3, 4);
+  ASSERT_TRUE(trireme && junk);
+  TriremeEventPayload dash;
+  dash.paddling = true;
+  Handle(Record(Type::TRIREME_EVENT, 2, 0, dash), peer);
+  EXPECT_TRUE(trireme->GetComponent<FastShip>()->m_dashing);
+  TriremeEventPayload barrel;
+  barrel.barrelShot = true;
+  Handle(Record(Type::TRIREME_EVENT, 2, 1, barrel), peer);
+  Handle(Record(Type::TRIREME_EVENT, 2, 1, barrel), peer);
+  EXPECT_FALSE(trireme->GetComponent<FastShip>()->m_dashing);
+  EXPECT_EQ(CountNamed("ExplosiveBarrel"), 1);
+
+  Junk& flames = *junk->GetComponent<Junk>();
+  FireworkPayload on;
+  on.flameOn = true;
+  Handle(Record(Type::FIREWORK, 3, 0, on), peer);
+  EXPECT_TRUE(flames.m_flamesOn);
+  ASSERT_NE(flames.m_flameRange, nullptr);
+  EXPECT_TRUE(flames.m_flameRange->GetComponent<ParticleSystem>()->emitting);
+  FireworkPayload rocket;
+  rocket.fire = true;
+  rocket.velocity = glm::vec3(0.0f, 30.0f, 10.0f);
+  Handle(Record(Type::FIREWORK, 3, 1, rocket), peer);
+  EXPECT_FALSE(flames.m_flamesOn);
+  EXPECT_FALSE(flames.m_flameRange->GetComponent<ParticleSystem>()->emitting);
+  EXPECT_EQ(CountNamed("FireworkPlayer3"), 1);
+}
+
+TEST_F(NetProtocolHandlingTest, ChaliceCountsAndLifeBarsFollowTheSender) {
+  TestPeer& peer = EnterMatch(1);
+  GameObject* ship = SpawnRemote(2, 0);
+  ASSERT_NE(ship, nullptr);
+  BoatStats& stats = *ship->GetComponent<BoatStats>();
+  ChaliceCountPayload count;
+  count.chaliceCount = 3;
+  Handle(Record(Type::CHALICE_COUNT, 2, 4, count), peer);
+  EXPECT_EQ(stats.m_chalices, 3);
+  count.chaliceCount = 1;
+  Handle(Record(Type::CHALICE_COUNT, 2, 2, count), peer);
+  EXPECT_EQ(stats.m_chalices, 3) << "an older count is dropped";
+
+  HealthPayload health;
+  health.maxHealth = 400.0f;
+  health.displayedHealth = 250.0f;
+  Handle(Record(Type::HEALTH, 2, 5, health), peer);
+  Handle(Record(Type::HEALTH, 2, 5, health), peer);
+  EXPECT_FLOAT_EQ(stats.m_maxHealth, 400.0f);
+  EXPECT_FLOAT_EQ(stats.m_displayedHealth, 250.0f);
+  EXPECT_EQ(peer.m_scoreSequence[2], 5) << "health records are compared, not counted";
+  health.displayedHealth = 100.0f;
+  Handle(Record(Type::HEALTH, 2, 4, health), peer);
+  EXPECT_FLOAT_EQ(stats.m_displayedHealth, 250.0f);
+  stats.m_alive = false;
+  Handle(Record(Type::HEALTH, 2, 6, health), peer);
+  EXPECT_FLOAT_EQ(stats.m_displayedHealth, 250.0f) << "a sunk ship's bar is left alone";
 }
 }  // namespace
