@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "support/InputEventRecords.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 
@@ -76,15 +77,8 @@ TEST(EvdevGamepadSourceTest, TheDevicesButtonsReplaceTheLevelsInTheGamesLayout) 
   int fds[2];
   ASSERT_EQ(pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0);
   EvdevPadReader reader(fds[0]);
-  std::vector<unsigned char> bytes;
-  for (const auto& [code, value] : {std::pair<unsigned short, int>{BTN_A, 0}, {BTN_B, 1}, {BTN_B, 0}, {BTN_START, 1}}) {
-    input_event event{};
-    event.type = EV_KEY;
-    event.code = code;
-    event.value = value;
-    const auto* raw = reinterpret_cast<const unsigned char*>(&event);
-    bytes.insert(bytes.end(), raw, raw + sizeof event);
-  }
+  const std::vector<unsigned char> bytes = InputEventBytes(
+      {KeyRecord(BTN_A, 0), KeyRecord(BTN_B, 1), KeyRecord(BTN_B, 0), KeyRecord(BTN_START, 1)});
   ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   close(fds[1]);
   ASSERT_TRUE(reader.Read());

@@ -12,31 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "support/InputEventRecords.h"
 #include "support/ScratchFolder.h"
 
 namespace {
-struct Record {
-  unsigned short type;
-  unsigned short code;
-  int value;
-};
-
-std::vector<unsigned char> Bytes(const std::vector<Record>& records) {
-  std::vector<unsigned char> bytes;
-  for (const Record& record : records) {
-    input_event event{};
-    event.type = record.type;
-    event.code = record.code;
-    event.value = record.value;
-    const auto* raw = reinterpret_cast<const unsigned char*>(&event);
-    bytes.insert(bytes.end(), raw, raw + sizeof event);
-  }
-  return bytes;
-}
-
-Record Key(unsigned short code, int value) { return {EV_KEY, code, value}; }
-Record Hat(unsigned short code, int value) { return {EV_ABS, code, value}; }
-Record Report() { return {EV_SYN, SYN_REPORT, 0}; }
+using Record = InputEventRecord;
+std::vector<unsigned char> Bytes(const std::vector<Record>& records) { return InputEventBytes(records); }
+Record Key(unsigned short code, int value) { return KeyRecord(code, value); }
+Record Hat(unsigned short code, int value) { return AxisRecord(code, value); }
+Record Report() { return ReportRecord(); }
 
 // Set by a test to make the scripted device vanish: its next read fails as an unplugged pad's does.
 bool g_unplugged = false;
