@@ -26,8 +26,9 @@ struct InterfaceCallbacks {
 
 // The keyboard, mouse and gamepad state of the current frame. The window callbacks record raw presses and
 // releases during the event poll; the frame's input step right after the poll turns them into edge states.
-// A reader sees only the current frame; a key or mouse button pressed and released within one poll reads
-// pressed in that frame and released in the next (ButtonEdge), so a short tap is never lost when frames are slow.
+// A reader sees only the current frame; a key, mouse button or pad button pressed and released within one poll
+// reads pressed in that frame and released in the next (ButtonEdge), so a short tap is never lost when frames
+// are slow (for pad buttons where the pad's event device can be read, EvdevGamepadSource).
 class InputManager {
  public:
   // Number of mouse buttons kept: left (0), right (1), middle (2).
