@@ -4,7 +4,8 @@
 
 #include "Core/KeyState.h"
 
-// One key or mouse button's state in the current frame, made from the press and release events of each poll.
+// The state of one key, mouse button or pad button in the current frame, made from the press and release
+// events of each poll.
 // A press seen by a poll reads pressed for that frame and held afterwards; a release reads released for that
 // frame and up afterwards. Changes after the first one within a poll are shown one per frame in the following
 // frames, so a press and release within one poll reads pressed in that frame and released in the next.
