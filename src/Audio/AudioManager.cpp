@@ -84,8 +84,23 @@ void AudioManager::Reclaim() {
   }
 }
 
+namespace {
+// Every sound may be placed in 3D, so every sound is decoded to mono.
+constexpr bool kSoundsArePositional = true;
+}  // namespace
+
 std::shared_ptr<AudioSound> AudioManager::CreateSound(const std::string& path) {
-  return m_system ? m_system->CreateSound(path, true) : nullptr;
+  return m_system ? m_system->CreateSound(path, kSoundsArePositional) : nullptr;
+}
+
+std::optional<DecodedSound> AudioManager::DecodeSound(const std::string& path, std::string& error) {
+  return SoundFileDecoder::Decode(path, kSoundsArePositional, error);
+}
+
+std::shared_ptr<AudioSound> AudioManager::CreateDecodedSound(const std::string& path,
+                                                             std::optional<DecodedSound> decoded,
+                                                             const std::string& error) {
+  return m_system ? m_system->CreateDecodedSound(path, std::move(decoded), error) : nullptr;
 }
 
 Sound* AudioManager::LoadSound(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -47,6 +48,11 @@ class AudioManager {
   AudioSystem* GetSystem() { return m_system.get(); }
   // Decodes a sound file for the "Sound" importer: made for 3D, so mono. None without a system or on failure.
   std::shared_ptr<AudioSound> CreateSound(const std::string& path);
+  // The decoding half of CreateSound: touches no shared state, so it may run on another thread.
+  static std::optional<DecodedSound> DecodeSound(const std::string& path, std::string& error);
+  // The other half of CreateSound, on what DecodeSound gave: the sound system's buffer is made here.
+  std::shared_ptr<AudioSound> CreateDecodedSound(const std::string& path, std::optional<DecodedSound> decoded,
+                                                 const std::string& error);
   // The "Sound" resource of the path through the ResourceMgr (imported on first use), or none without a system,
   // for a file that did not load, or once the limit of distinct sounds is reached by other sounds.
   Sound* LoadSound(const std::string& path);

@@ -158,6 +158,12 @@ std::shared_ptr<AudioSound> AudioSystem::CreateSound(const std::string& path, bo
   if (!m_initialised) return nullptr;
   std::string error;
   std::optional<DecodedSound> decoded = SoundFileDecoder::Decode(path, positional, error);
+  return CreateDecodedSound(path, std::move(decoded), error);
+}
+
+std::shared_ptr<AudioSound> AudioSystem::CreateDecodedSound(const std::string& path,
+                                                            std::optional<DecodedSound> decoded, std::string error) {
+  if (!m_initialised) return nullptr;
   ALuint buffer = 0;
   if (decoded && m_device) {
     alGetError();

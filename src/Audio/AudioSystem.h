@@ -17,6 +17,7 @@
 #include "Audio/AudioSound.h"
 #include "Audio/ReverbProperties.h"
 #include "Audio/ReverbZone.h"
+#include "Audio/SoundFileDecoder.h"
 
 // The game's sound system on OpenAL Soft: sounds decoded into memory, a fixed number of channels, one
 // listener and reverb zones. Channels are virtual: only the most audible playing channels hold one of the
@@ -61,6 +62,10 @@ class AudioSystem {
   // Decodes a WAV or MP3 file; positional sounds are mixed down to mono so that they can be placed in 3D.
   // A missing or broken file gives none and is reported once, with its path.
   std::shared_ptr<AudioSound> CreateSound(const std::string& path, bool positional);
+  // CreateSound of what SoundFileDecoder::Decode gave for path (possibly decoded on another thread); none,
+  // reported once with error, when decoded is empty.
+  std::shared_ptr<AudioSound> CreateDecodedSound(const std::string& path, std::optional<DecodedSound> decoded,
+                                                 std::string error);
   // Starts the sound, playing once, at full volume, unattenuated by distance; a paused start waits for
   // SetPaused(false). Gives an empty handle when every channel is in use or there is no sound.
   AudioChannel PlaySound(std::shared_ptr<const AudioSound> sound, bool paused);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -28,10 +29,17 @@ int16_t ToPcm16(float value) {
 
 std::optional<DecodedSound> SoundFileDecoder::Decode(const std::string& path, bool mono, std::string& error) {
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file) {
-    error = sf_strerror(nullptr);
-    return std::nullopt;
+  std::unique_ptr<SNDFILE, SndFileCloser> file;
+  {
+    // A failed open leaves its reason in the library's one global error, so opens from several threads
+    // (the preload's workers) take turns.
+    static std::mutex opening;
+    std::lock_guard<std::mutex> lock(opening);
+    file.reset(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file) {
+      error = sf_strerror(nullptr);
+      return std::nullopt;
+    }
   }
   if (info.channels <= 0 || info.samplerate <= 0) {
     error = "the file holds no audio";

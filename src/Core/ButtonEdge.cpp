@@ -10,12 +10,19 @@ void ButtonEdge::Record(KeyState change) {
     m_changedThisPoll = true;
     return;
   }
-  const bool lastDown = m_waitingCount > 0 ? IsDown(m_waiting[m_waitingCount - 1]) : IsDown(m_state);
-  if (IsDown(change) == lastDown) return;
+  if (IsDown(change) == LatestDown()) return;
   if (m_waitingCount == static_cast<int>(m_waiting.size()))
     --m_waitingCount;  // the new change undoes the last waiting one
   else
     m_waiting[m_waitingCount++] = change;
+}
+
+void ButtonEdge::Follow(bool down) {
+  if (down != LatestDown()) Record(down ? KeyState::Pressed : KeyState::Released);
+}
+
+bool ButtonEdge::LatestDown() const {
+  return m_waitingCount > 0 ? IsDown(m_waiting[m_waitingCount - 1]) : IsDown(m_state);
 }
 
 void ButtonEdge::Advance() {

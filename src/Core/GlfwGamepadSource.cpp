@@ -45,6 +45,13 @@ bool GlfwGamepadSource::Read(int pad, GamepadReading& reading) {
   return true;
 }
 
+std::string GlfwGamepadSource::GamepadName(int pad) {
+  const int joystick = GLFW_JOYSTICK_1 + pad;
+  if (pad < 0 || pad >= kPadCount || glfwJoystickIsGamepad(joystick) != GLFW_TRUE) return "";
+  const char* name = glfwGetJoystickName(joystick);
+  return name ? name : "";
+}
+
 void GlfwGamepadSource::FromGamepadState(const GLFWgamepadstate& state, GamepadReading& reading) {
   reading.axes.assign(std::begin(state.axes), std::end(state.axes));
   reading.buttons.resize(kPadButtonCount);

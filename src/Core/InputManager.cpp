@@ -2,15 +2,10 @@
 
 #include <GLFW/glfw3.h>
 
+#include "Core/EvdevGamepadSource.h"
 #include "Core/GlfwGamepadSource.h"
 
 namespace {
-// Pad buttons follow the level seen at each poll rather than press and release events.
-KeyState NextPadButtonState(KeyState state, bool down) {
-  if (down) return state == KeyState::Up || state == KeyState::Released ? KeyState::Pressed : KeyState::Held;
-  return state == KeyState::Pressed || state == KeyState::Held ? KeyState::Released : KeyState::Up;
-}
-
 InterfaceCallbacks& Interface() {
   static InterfaceCallbacks callbacks;
   return callbacks;
@@ -40,7 +35,8 @@ void MouseButtonCallback(GLFWwindow* window, int button, int action, int mods) {
 }  // namespace
 
 InputManager& InputManager::GetInstance() {
-  static InputManager instance(std::make_unique<GlfwGamepadSource>());
+  static InputManager instance(
+      std::make_unique<EvdevGamepadSource>(std::make_unique<GlfwGamepadSource>(), GlfwGamepadSource::GamepadName));
   return instance;
 }
 
@@ -114,15 +110,15 @@ void InputManager::UpdateKeyStates() {
 void InputManager::PollGamepads() {
   for (int number = 0; number < kPadCount; ++number) {
     Pad& pad = m_pads[number];
+    for (std::vector<bool>& changes : pad.reading.changes) changes.clear();
     pad.present = m_gamepads && m_gamepads->Read(number, pad.reading);
-    if (!pad.present) {
-      pad.reading.axes.clear();
-      pad.reading.buttons.clear();
-    }
+    if (!pad.present) pad.reading = GamepadReading{};
     // An unplugged pad's buttons are released rather than left down, so nothing stays held without a pad.
     for (int button = 0; button < kPadButtonCount; ++button) {
-      const bool down = button < static_cast<int>(pad.reading.buttons.size()) && pad.reading.buttons[button];
-      pad.buttons[button] = NextPadButtonState(pad.buttons[button], down);
+      ButtonEdge& edge = pad.buttons[button];
+      for (bool down : pad.reading.changes[button]) edge.Follow(down);
+      edge.Follow(button < static_cast<int>(pad.reading.buttons.size()) && pad.reading.buttons[button]);
+      edge.Advance();
     }
   }
 }
@@ -147,7 +143,7 @@ bool InputManager::IsPadPresent(int pad) const { return pad >= 0 && pad < kPadCo
 KeyState InputManager::GetPadButton(int pad, PadButton button) const {
   const int index = static_cast<int>(button);
   if (pad < 0 || pad >= kPadCount || index < 0 || index >= kPadButtonCount) return KeyState::Up;
-  return m_pads[pad].buttons[index];
+  return m_pads[pad].buttons[index].Get();
 }
 
 float InputManager::GetPadAxis(int pad, PadAxis axis) const {

@@ -26,14 +26,16 @@ struct InterfaceCallbacks {
 
 // The keyboard, mouse and gamepad state of the current frame. The window callbacks record raw presses and
 // releases during the event poll; the frame's input step right after the poll turns them into edge states.
-// A reader sees only the current frame; a key or mouse button pressed and released within one poll reads
-// pressed in that frame and released in the next (ButtonEdge), so a short tap is never lost when frames are slow.
+// A reader sees only the current frame; a key, mouse button or pad button pressed and released within one poll
+// reads pressed in that frame and released in the next (ButtonEdge), so a short tap is never lost when frames
+// are slow (for pad buttons where the pad's event device can be read, EvdevGamepadSource).
 class InputManager {
  public:
   // Number of mouse buttons kept: left (0), right (1), middle (2).
   static constexpr int kMouseButtonCount = 3;
 
-  // The game's input, reading pads through GLFW; made on first use and kept until exit.
+  // The game's input, reading pads through GLFW and their buttons through their event devices where those
+  // can be read; made on first use and kept until exit.
   static InputManager& GetInstance();
 
   // Makes the game's key, cursor, scroll and mouse-button callbacks the window's, forwarding into
@@ -62,8 +64,9 @@ class InputManager {
   void UpdateMouseStates();
   // Moves every key on by one frame: pressed becomes held, released becomes up.
   void UpdateKeyStates();
-  // Reads pads 0 to 3 and moves each present pad's buttons on from the level seen at this poll; an absent
-  // pad's buttons go up as if released.
+  // Reads pads 0 to 3 and moves each present pad's buttons on from the changes and the level seen at this
+  // poll, so that a press and release between two polls reads pressed, then released; an absent pad's
+  // buttons go up as if released.
   void PollGamepads();
 
   // The state of a key this frame.
@@ -88,7 +91,7 @@ class InputManager {
   struct Pad {
     bool present = false;
     GamepadReading reading;
-    std::array<KeyState, kPadButtonCount> buttons{};
+    std::array<ButtonEdge, kPadButtonCount> buttons{};
   };
 
   std::unique_ptr<IGamepadSource> m_gamepads;

@@ -36,6 +36,9 @@ class Galleon : public BroadsideShip {
   // The mortar ball's flight value for launch velocity v, which its landing point and cooldown use.
   static float MortarFlightValue(const glm::vec3& velocity);
 
+  // Shows or hides the warning marker's Model.
+  void ShowWarning(bool shown);
+
   float m_mortarAngle = kLowestAngle;
   glm::vec3 m_mortarVelocity{0.0f};
   // Seconds before the next mortar shot, and since the last one (ready at once).
@@ -51,6 +54,4 @@ class Galleon : public BroadsideShip {
   void UpdateMortarAimMode();
   void AdjustMortarAngle();
   void MortarStep();
-  // Shows or hides the warning marker's Model.
-  void ShowWarning(bool shown);
 };

@@ -309,7 +309,12 @@ void GameManager::MakeArenaChalices(size_t playerCount) {
     default:
       return;
   }
+  SpawnArenaChalices(points);
+}
+
+void GameManager::SpawnArenaChalices(const std::vector<glm::vec3>& points) {
   Space* space = FirstSpace();
+  if (!space) return;
   for (size_t k = 1; k <= points.size(); ++k) {
     GameObject* chalice = space->CreateObject(kChaliceArchetype);
     chalice->name = "Chalice" + std::to_string(k);

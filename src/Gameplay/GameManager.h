@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
@@ -60,6 +61,9 @@ class GameManager {
   static constexpr const char* kFollowArrowArchetype = "data/archetypes/FollowArrow.json";
   // Id of the first arena chalice; the others count up from it.
   static constexpr int kFirstArenaChaliceId = 5;
+  // One arena chalice per point in the scene's first Space: "Chalice1".. with the ids 5.., each placed at its
+  // point (position and body target). Nothing without a Space.
+  void SpawnArenaChalices(const std::vector<glm::vec3>& points);
 
   // Local game only: fixes the chalice total N by the number of players (3, 5, 7, 9 for one to four), makes
   // the arena chalices "Chalice1".. at the layout points (two for a lone player, so the match can be won,

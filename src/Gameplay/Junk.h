@@ -38,6 +38,8 @@ class Junk : public ShipTypeComp {
 
   // Switches the flames off (particles, sound), telling the other machines when they were on.
   void StopFlames();
+  // The flame range's particles on or off.
+  void ShowFlames(bool shown);
 
   float m_elevation = 0.0f;
   // Rocket velocity relative to the water, recomputed every frame while aiming.
@@ -91,8 +93,6 @@ class Junk : public ShipTypeComp {
   void UpdateFlamethrower();
   void UpdateFlameRange();
   void UpdateSails();
-  // The flame range's particles on or off.
-  void ShowFlames(bool shown);
   // The ship's heading in the water plane: the steering's, or its yaw's for a ship steered elsewhere.
   glm::vec3 Heading() const;
 };

@@ -88,7 +88,8 @@ void SeaAndSky::FromJson(const nlohmann::json& value) {
   ReadFloat(MemberOrNull(value, "clarity"), clarity);
   ReadFloat(MemberOrNull(value, "colourness"), colourness);
   BuildSea(highQuality, gridLengths);
-  ReloadCubeMap();
+  // Every scene names its sky; decoding the same six faces again at each level start would only cost time.
+  if (!HoldsCubeMapOf(cubeMapPrefix)) ReloadCubeMap();
 }
 
 void SeaAndSky::ToJson(nlohmann::json& value) const {
@@ -154,6 +155,17 @@ void SeaAndSky::ReloadCubeMap() {
   // No prefix means no sky has been set up yet: nothing to load or report.
   cubeMapTexture = cubeMapPrefix.empty() ? 0 : LoadSkyCubeMap(cubeMapPrefix);
   m_cubeMapPending = false;
+  RememberCubeMapSource();
+}
+
+void SeaAndSky::RememberCubeMapSource() {
+  m_cubeMapSource = cubeMapPrefix;
+  m_cubeMapContext = glfwGetCurrentContext();
+}
+
+bool SeaAndSky::HoldsCubeMapOf(const std::string& prefix) const {
+  return !m_cubeMapPending && cubeMapTexture != 0 && m_cubeMapSource == prefix && HasCurrentGlContext() &&
+         m_cubeMapContext == glfwGetCurrentContext() && glIsTexture(cubeMapTexture) == GL_TRUE;
 }
 
 std::vector<std::string> SeaAndSky::ChangeCubeMap(const std::string& prefix) {
@@ -168,6 +180,7 @@ std::vector<std::string> SeaAndSky::ChangeCubeMap(const std::string& prefix) {
   if (cubeMapTexture != 0) glDeleteTextures(1, &cubeMapTexture);
   cubeMapTexture = UploadSkyCubeMap(faces);
   m_cubeMapPending = false;
+  RememberCubeMapSource();
   return problems;
 }
 

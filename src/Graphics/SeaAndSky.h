@@ -110,8 +110,14 @@ class SeaAndSky {
 
  private:
   void EnsureSkyBox();
+  // Notes that cubeMapTexture now holds the faces of cubeMapPrefix, made in the current context.
+  void RememberCubeMapSource();
+  // True when cubeMapTexture already holds the faces of prefix and is usable in the current context.
+  bool HoldsCubeMapOf(const std::string& prefix) const;
 
   bool m_cubeMapPending = false;
+  std::string m_cubeMapSource;  // the prefix cubeMapTexture was made from
+  const void* m_cubeMapContext = nullptr;  // the GL context it was made in
   bool m_noiseLoaded = false;
   std::uint32_t m_skyVertexArray = 0;
   std::uint32_t m_skyVertexBuffer = 0;

@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <future>
+
 #include "Core/Log.h"
 #include "Model/TextureLoader.h"
 #include "Model/TightRowAlignment.h"
@@ -33,8 +35,15 @@ std::vector<std::string> CubeMapFaceProblems(const CubeMapFaces& faces, const st
 }
 
 CubeMapFaces ReadCubeMapFaces(const std::string& prefix) {
+  // The faces are decoded side by side: the sky is part of the splash frame, drawn before anything else.
+  std::array<std::future<std::optional<Image>>, 6> decoding;
+  for (int face = 1; face < 6; ++face)
+    decoding[static_cast<std::size_t>(face)] =
+        std::async(std::launch::async, [file = CubeMapFaceFile(prefix, face)] { return Image::Load(file); });
   CubeMapFaces faces;
-  for (int face = 0; face < 6; ++face) faces[static_cast<std::size_t>(face)] = Image::Load(CubeMapFaceFile(prefix, face));
+  faces[0] = Image::Load(CubeMapFaceFile(prefix, 0));
+  for (int face = 1; face < 6; ++face)
+    faces[static_cast<std::size_t>(face)] = decoding[static_cast<std::size_t>(face)].get();
   return faces;
 }
 

@@ -25,6 +25,8 @@ class GameMenus : public LogicComp {
   void FromJson(nlohmann::json&) override {}
   void ToJson(nlohmann::json&) override {}
 
+  // Redraws object's model with another program, keeping its mesh and the rest of its settings.
+  static void SwapShader(GameObject* object, const std::string& shaderName);
   // Plays the move sound, then steps index up by one, from m_last round to m_first.
   void MoveNext(int32_t& index);
   // Plays the move sound, then steps index down by one, from m_first round to m_last.
@@ -60,8 +62,6 @@ class GameMenus : public LogicComp {
   // Gives object's model another mesh with the draw settings of its render entry; a missing object, a
   // model without an entry or without a Model is left as it is.
   static void SwapMesh(GameObject* object, const std::string& meshPath);
-  // Redraws object's model with another program, keeping its mesh and the rest of its settings.
-  static void SwapShader(GameObject* object, const std::string& shaderName);
   // Dresses a ship model on show: another mesh (render settings kept), scale on all three axes with the
   // volumes refitted, and the height as its y (x and z kept, the body's target following).
   static void DressShip(GameObject* ship, const std::string& meshPath, float scale, float height);

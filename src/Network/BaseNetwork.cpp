@@ -69,6 +69,13 @@ bool BaseNetwork::AcceptSequence(SequenceEntries& entries, int sender, std::int3
   return true;
 }
 
+void BaseNetwork::RaiseWatermark(SequenceEntries& entries, int sender, std::int32_t sequence) {
+  if (!IsPlayerIndex(sender)) return;
+  std::int32_t next = sequence;
+  Advance(next);
+  if (next > entries[sender]) entries[sender] = next;
+}
+
 void BaseNetwork::FlushOutgoingQueue(DatagramEndpoint& endpoint, const std::vector<Destination>& destinations) {
   while (!m_outgoingQueue.empty()) {
     NetMessage message = m_outgoingQueue.back();

@@ -10,6 +10,7 @@
 #include "Network/DatagramEndpoint.h"
 #include "Network/NetKindInfo.h"
 #include "Network/NetMessage.h"
+#include "Network/NetRecentRecords.h"
 
 // What the host and client peers share: the player index, the four sequence tables, the player names, the
 // match flags and counters, and the outgoing queue that gameplay fills and the peer's update flushes.
@@ -48,6 +49,9 @@ class BaseNetwork {
   virtual void Update() = 0;
   // Closes the socket and forgets the other machines.
   virtual void Close() = 0;
+  // True once this peer's place in the game is settled (the host always, a client from its join
+  // handshake on); a JOIN reaching it then changes nothing. By default: once it has a player index.
+  virtual bool HasJoined() const { return m_ownIndex >= 0; }
 
   // Back to the state before a match, keeping the connection: not in game, counters and start
   // acknowledgements 0, player count 3, chalices not spawned, the queue emptied, the other players' entries
@@ -64,6 +68,9 @@ class BaseNetwork {
   // The receiver's rule: false when sequence is below entries[sender]; otherwise entries[sender] becomes
   // sequence + 1 (INT32_MAX stays INT32_MAX) and true. A sender outside 0..3 is refused.
   static bool AcceptSequence(SequenceEntries& entries, int sender, std::int32_t sequence);
+  // For records applied even when older: entries[sender] becomes sequence + 1 when that is higher (it never
+  // goes down, and INT32_MAX stays INT32_MAX); a sender outside 0..3 changes nothing.
+  static void RaiseWatermark(SequenceEntries& entries, int sender, std::int32_t sequence);
 
   // Sends every queued record, newest first, to each destination but the one whose player made it, twice
   // when flagged, and empties the queue. The peer's own records take a fresh number from its score entry at
@@ -115,6 +122,9 @@ class BaseNetwork {
   float m_lobbyTimeout = 20000.0f;
   // The clock the peer reads its time-outs from.
   Clock m_clock = SteadySeconds;
+  // The records of the kinds applied even when older (guardian shots, placed chalices) already applied, so
+  // each copy of one applies once.
+  NetRecentRecords m_lateRecordsApplied;
 
  protected:
   // Queues MATCH_WON again every kWinRepeatSeconds while this machine's player has won the match, so a peer

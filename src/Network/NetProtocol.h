@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "Graphics/RenderSettings.h"
 #include "Network/NetMessage.h"
 
 class BaseNetwork;
@@ -45,14 +46,24 @@ class NetProtocol {
   // FIREWORK.
   static NetMessage BuildFireworkMessage(bool flameOn, bool fire, const glm::vec3& velocity, BaseNetwork* peer);
 
-  // Applies one received, validated record to the local game, after its kind's sequence rule.
-  static void HandleMessage(const NetMessage& message, BaseNetwork& peer);
   // Applies a received BOAT_STATE to the sender's mirrored ship (the GameManager's player of the peer's name
   // for the sender): dropped when older than the last accepted state of that player; otherwise the ship's
   // position (and body target) becomes the received one and its BoatMovementNetworking takes forward,
   // velocity and gear. True when applied; a record without such a ship changes nothing.
   static bool ApplyBoatState(const NetMessage& message, BaseNetwork& peer);
 
+  // Applies one received record to this machine's game, after the checks every record passes here too: a
+  // known kind and fields a peer can mean; not from this machine's own player index; the menu kinds only
+  // outside a match and the match kinds only in one. Then the kind's sequence rule against the peer's tables
+  // (watermarks only ever rise; guardian shots and placed chalices also apply when older, each copy once),
+  // and its effect. What the checks refuse is logged; older records, copies and records meant for another
+  // machine are dropped quietly. Sends nothing. Scene changes happen at the next frame; the end of the session
+  // that the host leaving asks for waits until the peer's update returns (called outside it, peer is gone
+  // when this returns).
+  static void HandleMessage(const NetMessage& message, BaseNetwork& peer);
+
   // The aim point of the last aiming MORTAR_AIM received, which the record ending the aim uses.
   glm::vec3 m_lastAimPoint{1.0f, 1.0f, 1.0f};
+  // The draw settings of the balls made again from other machines' turret and guardian shots.
+  RenderSettings m_remoteBallSettings;
 };

@@ -1,124 +1,102 @@
-// Temporary: the few kinds the peers need to get through the lobby, the menus and a match, until the full
-// message handling lands.
-#include <memory>
 #include <string>
 
-#include "Composition/GameObject.h"
-#include "Composition/Scene.h"
-#include "Composition/Space.h"
-#include "Composition/Transform.h"
-#include "Core/GameStateManager.h"
-#include "Core/Level.h"
-#include "Gameplay/GameManager.h"
-#include "Gameplay/PlayerBoatChoices.h"
-#include "Graphics/Window.h"
-#include "Menus/PlayersTypeMenu.h"
 #include "Network/BaseNetwork.h"
+#include "Network/NetDropLog.h"
+#include "Network/NetEventHandling.h"
 #include "Network/NetKindInfo.h"
+#include "Network/NetMenuHandling.h"
+#include "Network/NetMessageValidator.h"
 #include "Network/NetPayloads.h"
 #include "Network/NetProtocol.h"
-#include "Network/NetworkManager.h"
+#include "Network/NetScoreHandling.h"
+#include "Network/RemoteSender.h"
 
 namespace {
-std::string CurrentScene() {
-  const BaseGameState* current = GameStateManager::GetInstance().GetCurrent();
-  return current ? current->name : "";
+using Type = NetMessageType;
+
+// JOIN, LOBBY, LEVEL_CURSOR and START belong to the lobby and the menus; every later kind to the match.
+bool IsMatchKind(Type type) { return static_cast<std::int32_t>(type) > static_cast<std::int32_t>(Type::START); }
+
+bool IsAppliedWhenOlder(const NetMessage& message) {
+  if (message.Kind() == Type::CHALICE_PLACED) return true;
+  return message.Kind() == Type::FIRE &&
+         ReadPayload<FirePayload>(message).kind == static_cast<std::int32_t>(FireKind::GUARDIAN_SHOT);
 }
 
-void HandleLobby(const NetMessage& message, BaseNetwork& peer) {
-  const auto lobby = ReadPayload<LobbyPayload>(message);
-  GameManager& match = GameManager::GetInstance();
-  NetworkManager& network = NetworkManager::GetInstance();
-  const int sender = message.sender;
-  if (lobby.hasConfirmed) match.m_lobbyConfirmed[static_cast<size_t>(sender)] = lobby.confirmed[sender];
-  if (lobby.goToShipChoice) {
-    if (sender == 0 && CurrentScene() != "PlayerTypeMenu.json" && lobby.playerCount >= 1) {
-      network.m_goToShipChoice = true;
-      match.m_localGame = false;
-      match.m_numPlayers = lobby.playerCount;
-      Window::GetInstance().SetupViewports(static_cast<unsigned int>(lobby.playerCount.Get()));
-      peer.m_lobbyPlayerCount = lobby.playerCount;
-      match.CreateCameras();
-      GameStateManager::GetInstance().ChangeState(std::make_unique<Level>("PlayerTypeMenu.json"));
-    }
-    GameObject* controller = Scene::GetInstance().FindObjectByName("Menucontroller");
-    auto* menu = controller ? controller->GetComponent<PlayersTypeMenu>() : nullptr;
-    if (lobby.shipChoice != -1) {
-      network.m_shipTypes[static_cast<size_t>(sender)] = lobby.shipChoice;
-      if (menu) menu->m_choices[static_cast<size_t>(sender)] = lobby.shipChoice;
-    }
-  } else if (lobby.hostLeft && sender == 0) {
-    network.EndSession(NetworkManager::kNetworkMenu, "The host left the game");
+// The kind's sequence rule; true when the record is to be applied. BOAT_STATE applies its own.
+bool PassesSequenceRule(const NetMessage& message, const NetKindInfo& kind, BaseNetwork& peer) {
+  switch (kind.type) {
+    case Type::JOIN:
+    case Type::START:
+    case Type::BOAT_STATE:
+    case Type::MATCH_WON:
+    case Type::REMATCH:
+    case Type::CHALICE_THRESHOLD:
+      return true;
+    default:
+      break;
   }
-}
-
-void HandleLevelCursor(const NetMessage& message) {
-  if (message.sender != 0) return;
-  if (CurrentScene() != "LevelSelectionMenu.json") {
-    Window::GetInstance().SetSingleViewport("Player0");
-    GameStateManager::GetInstance().ChangeState(std::make_unique<Level>("LevelSelectionMenu.json"));
-    return;
+  BaseNetwork::SequenceEntries* table = peer.Table(kind.stamp);
+  if (!table) return true;
+  if (kind.type == Type::HEALTH) return message.sequence >= (*table)[static_cast<size_t>(message.sender.Get())];
+  if (IsAppliedWhenOlder(message)) {
+    // A late record still counts, but a copy of one already applied does not, and the watermark never drops.
+    if (!peer.m_lateRecordsApplied.Remember(message.type, message.sender, message.sequence)) return false;
+    BaseNetwork::RaiseWatermark(*table, message.sender, message.sequence);
+    return true;
   }
-  PlayerBoatChoices::GetInstance().m_levelCursor = ReadPayload<LevelCursorPayload>(message).levelCursor;
+  return BaseNetwork::AcceptSequence(*table, message.sender, message.sequence);
 }
 
-void HandleStart(const NetMessage& message, BaseNetwork& peer) {
-  const auto start = ReadPayload<StartPayload>(message);
-  peer.m_inGame = start.inGame;
-  peer.m_shipCode = start.shipCode;
-  peer.m_playerCount = start.playerCount;
-  static const int kTotals[] = {0, 0, 5, 7, 9};
-  if (message.sender != 0 && start.playerCount >= 2) GameManager::GetInstance().m_totalChalices = kTotals[start.playerCount];
-  NetworkManager& network = NetworkManager::GetInstance();
-  if (network.m_chosenLevelIndex == -1) network.m_chosenLevelIndex = start.levelIndex;
+// The reason a record is not for this machine now; empty when it is.
+std::string WhyNotNow(const NetMessage& message, const NetKindInfo& kind, const BaseNetwork& peer) {
+  if (!kind.anonymous && message.sender == peer.m_ownIndex) return "it carries this machine's own player index";
+  const bool matchKind = IsMatchKind(kind.type);
+  if (matchKind && !peer.m_inGame) return "no match is running";
+  if (!matchKind && peer.m_inGame && kind.type != Type::START) return "a menu record during the match";
+  return {};
 }
 
-void HandleChaliceTaken(const NetMessage& message) {
-  const int id = ReadPayload<ChaliceTakenPayload>(message).chaliceId;
-  for (Space* space : Scene::GetInstance().spaces) {
-    if (space->name != "level") continue;
-    if (GameObject* chalice = space->FindObjectByChaliceId(id))
-      if (auto* transform = chalice->GetComponent<Transform>()) transform->SetPosition(glm::vec3(0.0f, -10000.0f, 0.0f));
+void Apply(const NetMessage& message, BaseNetwork& peer) {
+  switch (message.Kind()) {
+    case Type::JOIN: NetMenuHandling::Join(message, peer); break;
+    case Type::LOBBY: NetMenuHandling::Lobby(message, peer); break;
+    case Type::LEVEL_CURSOR: NetMenuHandling::LevelCursor(message, peer); break;
+    case Type::START: NetMenuHandling::Start(message, peer); break;
+    case Type::BOAT_STATE: NetProtocol::ApplyBoatState(message, peer); break;
+    case Type::TORPEDO_STATE: NetEventHandling::TorpedoState(message, peer); break;
+    case Type::TORPEDO_EXPLODE: NetEventHandling::TorpedoExplode(message, peer); break;
+    case Type::FIRE: NetEventHandling::Fire(message, peer); break;
+    case Type::MORTAR_AIM: NetEventHandling::MortarAim(message, peer); break;
+    case Type::CHALICE_TAKEN: NetScoreHandling::ChaliceTaken(message, peer); break;
+    case Type::CHALICE_PLACED: NetScoreHandling::ChalicePlaced(message, peer); break;
+    case Type::MATCH_WON: NetScoreHandling::MatchWon(message, peer); break;
+    case Type::REMATCH: NetMenuHandling::Rematch(message, peer); break;
+    case Type::CHALICE_THRESHOLD: NetScoreHandling::ChaliceThreshold(message, peer); break;
+    case Type::TRIREME_EVENT: NetEventHandling::TriremeEvent(message, peer); break;
+    case Type::FIREWORK: NetEventHandling::Firework(message, peer); break;
+    case Type::CHALICE_COUNT: NetScoreHandling::ChaliceCount(message, peer); break;
+    case Type::RAM_DAMAGE: NetEventHandling::RamDamage(message, peer); break;
+    case Type::HEALTH: NetScoreHandling::Health(message, peer); break;
+    case Type::EMPTY: break;
   }
-}
-
-void HandleRematch(BaseNetwork& peer) {
-  GameManager& match = GameManager::GetInstance();
-  match.m_numPlayers = peer.m_lobbyPlayerCount >= 1 ? peer.m_lobbyPlayerCount : 1;
-  Window::GetInstance().SetupViewports(static_cast<unsigned int>(match.m_numPlayers));
-  match.CreateCameras();
-  match.m_inMenus = true;
-  match.m_matchOver = false;
-  match.m_introPlaying = false;
-  peer.Reset();
-  GameStateManager::GetInstance().ChangeState(std::make_unique<Level>("PlayerTypeMenu.json"));
 }
 }  // namespace
 
 void NetProtocol::HandleMessage(const NetMessage& message, BaseNetwork& peer) {
-  const NetKindInfo* kind = FindNetKind(message.type);
-  if (!kind) return;
-  const NetMessageType type = message.Kind();
-  if (type == NetMessageType::BOAT_STATE) {
-    ApplyBoatState(message, peer);
+  if (message.IsEmpty()) return;
+  // The receive path checks every record already; a record that reaches here any other way is checked too.
+  const std::string fault = NetMessageValidator::FindFault(message);
+  if (!fault.empty()) {
+    NetDropLog::Report("a received record", fault);
     return;
   }
-  if (message.sender >= 0 && message.sender == peer.m_ownIndex) return;
-  BaseNetwork::SequenceEntries* table = peer.Table(kind->stamp);
-  if (table && !BaseNetwork::AcceptSequence(*table, message.sender, message.sequence)) return;
-  switch (type) {
-    case NetMessageType::LOBBY: HandleLobby(message, peer); break;
-    case NetMessageType::LEVEL_CURSOR: HandleLevelCursor(message); break;
-    case NetMessageType::START: HandleStart(message, peer); break;
-    case NetMessageType::CHALICE_TAKEN: HandleChaliceTaken(message); break;
-    case NetMessageType::MATCH_WON: {
-      GameManager& match = GameManager::GetInstance();
-      match.m_matchOver = true;
-      match.m_matchRunning = false;
-      match.m_winnerName = peer.PlayerName(message.sender);
-      break;
-    }
-    case NetMessageType::REMATCH: HandleRematch(peer); break;
-    default: break;
+  const NetKindInfo& kind = *FindNetKind(message.type);
+  const std::string notNow = WhyNotNow(message, kind, peer);
+  if (!notNow.empty()) {
+    RemoteSender::Ignore(message, notNow);
+    return;
   }
+  if (!PassesSequenceRule(message, kind, peer)) return;  // an older record or a copy: routine
+  Apply(message, peer);
 }

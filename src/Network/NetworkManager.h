@@ -80,17 +80,22 @@ class NetworkManager {
   // True while a notice waits to be shown.
   bool HasNotice() const { return !m_notice.empty(); }
 
-  // The ship of remote player playerIndex from the networking archetype of its ship type, made in the
-  // current level; nothing for an index outside 1..3 or a type outside 0..4.
-  void SpawnRemotePlayer(int playerIndex);
-  // The match's chalices by the GameManager's chalice total (5: three, 7: four, 9: five), "Chalice1" on with
-  // ids from 5, at the layout points of the player count.
-  void SpawnChalices();
-
   // Seconds a notice stays on screen.
   static constexpr float kNoticeSeconds = 6.0f;
   // Seconds a joining machine waits for the host before it gives up.
   static constexpr float kJoinGiveUpSeconds = 20.0f;
+
+  // The mirrored ship archetypes of the five ship types, by the type number (0 phantom galleon, 1 frigate,
+  // 2 galleon, 3 trireme, 4 junk).
+  static const std::array<const char*, 5> kRemoteShipArchetypes;
+  // The ship of another machine's player ("Player" + index) in a network match: a player record with the
+  // mirrored archetype of that player's ship type and one chalice, then its ship set up. Nothing (with a log
+  // line) for an index outside 0..3, this machine's own index, a player whose ship is already here, or a
+  // ship type outside 0..4.
+  static void SpawnRemotePlayer(int playerIndex);
+  // The arena chalices of a network match by the GameManager's chalice total N: 3, 4 or 5 chalices
+  // "Chalice1".. (ids 5..) at the layout points of 2, 3 or 4 players for N = 5, 7 or 9; none for any other N.
+  static void SpawnChalices();
 
   // Owned.
   std::unique_ptr<BaseNetwork> m_currentPeer;

@@ -1,37 +1,43 @@
-// Temporary: the remote ships and the match chalices of NetworkManager, until the message-handling work
-// brings its own.
 #include <string>
 #include <vector>
 
-#include "Composition/GameObject.h"
-#include "Composition/Scene.h"
-#include "Composition/Space.h"
-#include "Composition/Transform.h"
 #include "Core/Log.h"
-#include "Gameplay/Chalice.h"
 #include "Gameplay/GameManager.h"
 #include "Network/NetworkManager.h"
-#include "Physics/RigidBody/RigidBody.h"
 
-namespace {
-const char* const kNetworkArchetypes[] = {
+const std::array<const char*, 5> NetworkManager::kRemoteShipArchetypes = {
     "data/archetypes/PhantomGalleonNetworking.json", "data/archetypes/FrigateNetworking.json",
     "data/archetypes/GalleonNetworking.json", "data/archetypes/TrirremeNetworking.json",
     "data/archetypes/JunkNetworking.json"};
-}  // namespace
 
 void NetworkManager::SpawnRemotePlayer(int playerIndex) {
-  if (playerIndex < 0 || playerIndex >= kNetMaxPlayers) return;
-  const int shipType = m_shipTypes[static_cast<size_t>(playerIndex)];
-  if (shipType < 0 || shipType > 4) return;
-  const std::string name = "Player" + std::to_string(playerIndex);
-  PlayerInfo record;
-  record.m_boatArchetype = kNetworkArchetypes[shipType];
-  record.m_chaliceCount = 1;
+  const std::string what = "Remote player " + std::to_string(playerIndex) + ": ";
+  if (playerIndex < 0 || playerIndex >= kNetMaxPlayers) {
+    Log::CoreWarn(what + "not a player index of 0 to 3; no ship is made");
+    return;
+  }
+  const BaseNetwork* peer = CurrentPeer();
+  const int ownIndex = peer ? peer->m_ownIndex : -1;
+  if (playerIndex == ownIndex) {
+    Log::CoreWarn(what + "that is this machine's own player; no mirrored ship is made");
+    return;
+  }
   GameManager& match = GameManager::GetInstance();
-  match.SetPlayer(name, record);
-  const int ownIndex = m_currentPeer ? m_currentPeer->m_ownIndex : -1;
-  match.SetupNetworkPlayer(name, ownIndex);
+  const std::string playerName = "Player" + std::to_string(playerIndex);
+  if (const PlayerInfo* existing = match.FindPlayer(playerName); existing && existing->m_boat) {
+    Log::CoreWarn(what + "its ship is already here; no second one is made");
+    return;
+  }
+  const int shipType = GetInstance().m_shipTypes[static_cast<size_t>(playerIndex)];
+  if (shipType < 0 || shipType >= static_cast<int>(kRemoteShipArchetypes.size())) {
+    Log::CoreWarn(what + "ship type " + std::to_string(shipType) + " is not one of 0 to 4; no ship is made");
+    return;
+  }
+  PlayerInfo record;
+  record.m_boatArchetype = kRemoteShipArchetypes[static_cast<size_t>(shipType)];
+  record.m_chaliceCount = 1;
+  match.SetPlayer(playerName, record);
+  match.SetupNetworkPlayer(playerName, ownIndex);
 }
 
 void NetworkManager::SpawnChalices() {
@@ -43,14 +49,5 @@ void NetworkManager::SpawnChalices() {
     case 9: points.assign(match.m_chaliceLayout4.begin(), match.m_chaliceLayout4.end()); break;
     default: return;
   }
-  Scene& scene = Scene::GetInstance();
-  if (scene.spaces.empty()) return;
-  for (size_t i = 0; i < points.size(); ++i) {
-    GameObject* chalice = scene.spaces.front()->CreateObject(GameManager::kChaliceArchetype);
-    if (!chalice) continue;
-    chalice->name = "Chalice" + std::to_string(i + 1);
-    if (auto* transform = chalice->GetComponent<Transform>()) transform->position = points[i];
-    if (auto* body = chalice->GetComponent<RigidBody>()) body->m_targetPosition = points[i];
-    if (auto* id = chalice->GetComponent<Chalice>()) id->m_id = GameManager::kFirstArenaChaliceId + static_cast<int>(i);
-  }
+  match.SpawnArenaChalices(points);
 }

@@ -19,6 +19,11 @@ struct PreparedImage : PreparedFile {
   std::optional<Image> image;
 };
 
+struct PreparedSound : PreparedFile {
+  std::optional<DecodedSound> decoded;
+  std::string error;
+};
+
 struct PreparedScene : PreparedFile {
   Assimp::Importer importer;
   const aiScene* scene = nullptr;
@@ -105,7 +110,21 @@ std::unique_ptr<IResource> TResourceImporter<Mesh>::ImportPrepared(const std::st
 }
 
 std::unique_ptr<IResource> TResourceImporter<Sound>::Import(const std::string& path) {
-  std::shared_ptr<AudioSound> decoded = AudioManager::GetInstance().CreateSound(path);
+  return ImportPrepared(path, nullptr);
+}
+
+std::unique_ptr<PreparedFile> TResourceImporter<Sound>::Prepare(const std::string& path) const {
+  auto prepared = std::make_unique<PreparedSound>();
+  prepared->decoded = AudioManager::DecodeSound(path, prepared->error);
+  return prepared;
+}
+
+std::unique_ptr<IResource> TResourceImporter<Sound>::ImportPrepared(const std::string& path,
+                                                                    std::unique_ptr<PreparedFile> prepared) {
+  AudioManager& audio = AudioManager::GetInstance();
+  if (!audio.GetSystem()) return nullptr;
+  std::unique_ptr<PreparedSound> read = PreparedOrFresh<PreparedSound>(*this, path, std::move(prepared));
+  std::shared_ptr<AudioSound> decoded = audio.CreateDecodedSound(path, std::move(read->decoded), read->error);
   if (!decoded) return nullptr;  // the sound system reports broken files itself
   auto sound = std::make_unique<Sound>();
   sound->sound = std::move(decoded);

@@ -47,5 +47,9 @@ template <>
 class TResourceImporter<Sound> : public IResourceImporter {
  public:
   std::unique_ptr<IResource> Import(const std::string& path) override;
+  // Decodes the file.
+  std::unique_ptr<PreparedFile> Prepare(const std::string& path) const override;
+  // Hands the decoded samples to the sound system.
+  std::unique_ptr<IResource> ImportPrepared(const std::string& path, std::unique_ptr<PreparedFile> prepared) override;
   void Release() override {}
 };

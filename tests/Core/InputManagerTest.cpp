@@ -17,6 +17,7 @@ class FakePads final : public IGamepadSource {
   bool Read(int pad, GamepadReading& reading) override {
     if (!pads[pad]) return false;
     reading = *pads[pad];
+    for (std::vector<bool>& changes : pads[pad]->changes) changes.clear();  // each poll brings its own
     return true;
   }
 };
@@ -28,7 +29,7 @@ class InputManagerTest : public ::testing::Test {
 
   void SendKey(int glfwKey, int action) { m_input.OnKey(nullptr, glfwKey, 0, action, 0); }
   void SetPadButtonDown(int pad, PadButton button, bool down) {
-    if (!m_pads->pads[pad]) m_pads->pads[pad] = GamepadReading{{}, std::vector<bool>(kPadButtonCount)};
+    if (!m_pads->pads[pad]) m_pads->pads[pad] = GamepadReading{{}, std::vector<bool>(kPadButtonCount), {}};
     m_pads->pads[pad]->buttons[static_cast<int>(button)] = down;
   }
 };
@@ -78,19 +79,34 @@ TEST_F(InputManagerTest, EveryKeyIndexHasExactlyOneGlfwKey) {
   EXPECT_EQ(std::set<int>(reached.begin(), reached.end()).size(), static_cast<size_t>(kKeyCount));
 }
 
-// Keys and mouse buttons share the edge rule; each case is run for the W key and the left mouse button.
+// A pad whose source sees every press and release (its event device): each action of a poll is one change.
+void SendPadAction(FakePads& pads, int action) {
+  if (!pads.pads[0]) pads.pads[0] = GamepadReading{{}, std::vector<bool>(kPadButtonCount), {}};
+  GamepadReading& reading = *pads.pads[0];
+  const int a = static_cast<int>(PadButton::A);
+  if (action == GLFW_REPEAT) return;
+  reading.buttons[a] = action == GLFW_PRESS;
+  reading.changes[a].push_back(action == GLFW_PRESS);
+}
+
+// Keys, mouse buttons and pad buttons share the edge rule; each case is run for the W key, the left mouse
+// button and pad 0's A button.
 TEST_F(InputManagerTest, PressHoldAndReleaseAcrossFrames) {
   struct Device {
     const char* name;
-    std::function<void(InputManager&, int action)> send;
+    std::function<void(InputManager&, FakePads&, int action)> send;
     std::function<KeyState(const InputManager&)> read;
   };
   const Device devices[] = {
-      {"key W", [](InputManager& in, int action) { in.OnKey(nullptr, GLFW_KEY_W, 0, action, 0); },
+      {"key W", [](InputManager& in, FakePads&, int action) { in.OnKey(nullptr, GLFW_KEY_W, 0, action, 0); },
        [](const InputManager& in) { return in.GetKey(Key::W); }},
       {"left mouse button",
-       [](InputManager& in, int action) { in.OnMouseButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, action, 0); },
+       [](InputManager& in, FakePads&, int action) {
+         in.OnMouseButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, action, 0);
+       },
        [](const InputManager& in) { return in.GetMouseButton(0); }},
+      {"pad button A", [](InputManager&, FakePads& pads, int action) { SendPadAction(pads, action); },
+       [](const InputManager& in) { return in.GetPadButton(0, PadButton::A); }},
   };
   using S = KeyState;
   struct Case {
@@ -133,10 +149,11 @@ TEST_F(InputManagerTest, PressHoldAndReleaseAcrossFrames) {
   for (const Device& device : devices) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(device.name) + ": " + c.name);
-      InputManager input(std::make_unique<FakePads>());
+      FakePads* pads = new FakePads;
+      InputManager input{std::unique_ptr<IGamepadSource>(pads)};
       std::vector<KeyState> seen;
       for (const std::vector<int>& poll : c.polls) {
-        for (int action : poll) device.send(input, action);
+        for (int action : poll) device.send(input, *pads, action);
         input.Update();
         seen.push_back(device.read(input));
       }
@@ -204,7 +221,7 @@ TEST_F(InputManagerTest, NoPadsPresent) {
 }
 
 TEST_F(InputManagerTest, PadTwoAloneIsRead) {
-  m_pads->pads[2] = GamepadReading{{0.5f, -1.0f, 0.25f, 0.0f, -1.0f, 1.0f}, std::vector<bool>(kPadButtonCount)};
+  m_pads->pads[2] = GamepadReading{{0.5f, -1.0f, 0.25f, 0.0f, -1.0f, 1.0f}, std::vector<bool>(kPadButtonCount), {}};
   SetPadButtonDown(2, PadButton::Start, true);
   m_input.Update();
   EXPECT_FALSE(m_input.IsPadPresent(0));
@@ -235,7 +252,7 @@ TEST_F(InputManagerTest, PadButtonsFollowTheLevelAtEachPoll) {
     SCOPED_TRACE(c.name);
     FakePads* pads = new FakePads;
     InputManager input{std::unique_ptr<IGamepadSource>(pads)};
-    pads->pads[1] = GamepadReading{{}, std::vector<bool>(kPadButtonCount)};
+    pads->pads[1] = GamepadReading{{}, std::vector<bool>(kPadButtonCount), {}};
     std::vector<KeyState> seen;
     for (bool down : c.down) {
       pads->pads[1]->buttons[static_cast<int>(PadButton::A)] = down;
@@ -247,7 +264,7 @@ TEST_F(InputManagerTest, PadButtonsFollowTheLevelAtEachPoll) {
 }
 
 TEST_F(InputManagerTest, PadUnpluggedWhileAButtonIsHeldReleasesIt) {
-  m_pads->pads[0] = GamepadReading{{0.5f, 0.5f, 0.0f, 0.0f, -1.0f, -1.0f}, std::vector<bool>(kPadButtonCount)};
+  m_pads->pads[0] = GamepadReading{{0.5f, 0.5f, 0.0f, 0.0f, -1.0f, -1.0f}, std::vector<bool>(kPadButtonCount), {}};
   SetPadButtonDown(0, PadButton::RightShoulder, true);
   m_input.Update();
   m_input.Update();
@@ -268,7 +285,7 @@ TEST_F(InputManagerTest, PadUnpluggedWhileAButtonIsHeldReleasesIt) {
 }
 
 TEST_F(InputManagerTest, AxesAndButtonsAPadDoesNotReportReadAsNothing) {
-  m_pads->pads[3] = GamepadReading{{0.75f, -0.5f}, std::vector<bool>(8, true)};  // 2 axes, 8 buttons
+  m_pads->pads[3] = GamepadReading{{0.75f, -0.5f}, std::vector<bool>(8, true), {}};  // 2 axes, 8 buttons
   m_input.Update();
   EXPECT_EQ(m_input.GetPadAxis(3, PadAxis::LeftX), 0.75f);
   EXPECT_EQ(m_input.GetPadAxis(3, PadAxis::LeftY), -0.5f);

@@ -181,8 +181,8 @@ TEST_F(HostTest, MenuLobbyRecordsAreRelayedByFullAddressWithTheirNumbersAndOnlyF
     if (record.sender == 1) relayed.push_back(record.sequence);
   EXPECT_EQ(relayed, (std::vector<int>{7, 7})) << "one LOBBY, sent twice, with its own number";
   for (const NetMessage& record : a.Drain()) EXPECT_NE(record.sender.Get(), 1) << "nothing goes back to its sender";
-  EXPECT_TRUE(GameManager::GetInstance().m_lobbyConfirmed[1]);
-  EXPECT_FALSE(GameManager::GetInstance().m_lobbyConfirmed[2]);
+  EXPECT_EQ(m_host->m_menuSequence[1], 8) << "the LOBBY was handled; the cursor, the impostor and the stranger not";
+  EXPECT_EQ(m_host->m_menuSequence[2], 0);
 }
 
 TEST_F(HostTest, StartGoesToEachClientUntilItAnswersAndTheMatchRunsOnceAllHave) {

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <thread>
 
+#include "Audio/AudioManager.h"
+#include "Audio/Sound.h"
 #include "Model/Mesh.h"
 #include "Model/Texture.h"
 #include "Resources/ListFilesRecursive.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackAudio.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -225,3 +230,62 @@ TEST(ResourceMgrImporters, PreloadAllFindsTheFixedAssets) {
     EXPECT_NE(textures.at(path), nullptr);
   }
 }
+
+namespace {
+// Sounds are decoded on the preload's workers; the sound system's buffers are made on the calling thread, in
+// folder order (music, then effects), so a damaged file is still refused with one line naming it, in turn.
+TEST(ResourceMgrImporters, PreloadedSoundsAreMadeInFolderOrderOnTheCallingThread) {
+  ScratchFolder folder;
+  for (const char* name : {"data/music/a.wav", "data/sfx/b.wav", "data/sfx/sub/c.wav"})
+  {
+    folder.Write(name, "");  // makes its folders
+    ASSERT_TRUE(LoopbackAudio::WriteSine(folder.File(name), 440.0, 0.25)) << name;
+  }
+  for (const char* name : {"data/music/broken1.wav", "data/music/broken2.mp3", "data/sfx/broken3.wav",
+                           "data/sfx/sub/broken4.mp3", "data/sfx/broken5.wav"})
+    folder.Write(name, std::string("RIFF\xff\xff\xff\x7f") + name);
+  const std::filesystem::path repository = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+
+  LoopbackAudio loopback;
+  ASSERT_TRUE(loopback.IsOpen());
+  AudioManager& audio = AudioManager::GetInstance();
+  const bool started = audio.GetSystem() == nullptr;
+  audio.StartUp(loopback.Output());
+  ASSERT_NE(audio.GetSystem(), nullptr);
+
+  std::vector<std::string> expectedRefusals;
+  for (const char* soundFolder : {"data/music/", "data/sfx/"})
+    for (const std::string& path : ListFilesRecursive(soundFolder))
+      if (path.find("broken") != std::string::npos) expectedRefusals.push_back(path);
+  std::vector<std::string> refusals;
+  bool allOnThisThread = true;
+  const std::thread::id caller = std::this_thread::get_id();
+  Log::Sink previous = Log::SetSink([&](LogChannel, LogLevel level, const std::string& line) {
+    if (level < LogLevel::Error || line.find("Sound file") == std::string::npos) return;
+    allOnThisThread = allOnThisThread && std::this_thread::get_id() == caller;
+    for (const std::string& path : expectedRefusals)
+      if (line.find("\"" + path + "\"") != std::string::npos) refusals.push_back(path);
+  });
+  {
+    ResourceMgr manager;
+    manager.RegisterImporters();
+    manager.PreloadAll();
+    for (const char* path : {"data/music/a.wav", "data/sfx/b.wav", "data/sfx/sub/c.wav"}) {
+      SCOPED_TRACE(path);
+      const Sound* sound = manager.GetPayload<Sound>(path);
+      ASSERT_NE(sound, nullptr);
+      ASSERT_NE(sound->sound, nullptr);
+      EXPECT_EQ(sound->sound->GetFrameCount(), LoopbackAudio::kSampleRate / 4);
+      EXPECT_EQ(sound->sound->GetChannelCount(), 1);
+    }
+    for (const std::string& path : expectedRefusals) EXPECT_EQ(manager.GetPayload<Sound>(path), nullptr) << path;
+  }
+  Log::SetSink(std::move(previous));
+  EXPECT_EQ(refusals, expectedRefusals);
+  EXPECT_TRUE(allOnThisThread);
+
+  if (started) audio.Shutdown();
+  std::filesystem::current_path(repository);
+}
+}  // namespace
