@@ -8,6 +8,7 @@
 #include "Core/GameStateManager.h"
 #include "Core/InputManager.h"
 #include "Core/Level.h"
+#include "support/HeadlessImGui.h"
 #include "support/LanPeerFixture.h"
 #include "support/ScriptedPads.h"
 #include "support/SteppedFrames.h"
@@ -17,21 +18,12 @@ class NetworkLobbyWindowsTest : public LanPeerTest {
  protected:
   void SetUp() override {
     LanPeerTest::SetUp();
-    // A context of the test's own; the program's (if a test before made it) is current again afterwards.
-    m_savedContext = ImGui::GetCurrentContext();
-    m_context = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(1920.0f, 1080.0f);
-    io.IniFilename = nullptr;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    m_interface = std::make_unique<HeadlessImGui>();
     Level::UseInput(&m_input);
   }
   void TearDown() override {
     Level::UseInput(nullptr);
-    ImGui::DestroyContext(m_context);
-    ImGui::SetCurrentContext(m_savedContext);
+    m_interface.reset();
     LanPeerTest::TearDown();
   }
 
@@ -65,8 +57,8 @@ class NetworkLobbyWindowsTest : public LanPeerTest {
   PadSet m_pads;
   InputManager m_input{std::make_unique<ScriptedPads>(m_pads.pads)};
   SteppedFrames m_frames{1.0f / 60.0f};
-  ImGuiContext* m_savedContext = nullptr;
-  ImGuiContext* m_context = nullptr;
+  // A context of the test's own.
+  std::unique_ptr<HeadlessImGui> m_interface;
 };
 
 TEST_F(NetworkLobbyWindowsTest, TheHostStartsOnlyWithAClientAndThenLeadsToTheShipChoice) {

@@ -2,11 +2,13 @@
 
 #include <imgui.h>
 
-// A Dear ImGui context without a back end in which editor panels can be drawn, frame by frame.
+// A Dear ImGui context without a back end in which editor panels can be drawn, frame by frame. It is the
+// current context while it lives; the one current before (the program's, if a test made it) is current again
+// afterwards.
 class HeadlessImGui {
  public:
-  HeadlessImGui() {
-    ImGui::CreateContext();
+  HeadlessImGui() : m_previous(ImGui::GetCurrentContext()), m_context(ImGui::CreateContext()) {
+    ImGui::SetCurrentContext(m_context);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(600.0f, 800.0f);
     io.IniFilename = nullptr;
@@ -14,7 +16,10 @@ class HeadlessImGui {
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
   }
-  ~HeadlessImGui() { ImGui::DestroyContext(); }
+  ~HeadlessImGui() {
+    ImGui::DestroyContext(m_context);
+    ImGui::SetCurrentContext(m_previous);
+  }
   HeadlessImGui(const HeadlessImGui&) = delete;
   HeadlessImGui& operator=(const HeadlessImGui&) = delete;
 
@@ -29,4 +34,8 @@ class HeadlessImGui {
     ImGui::End();
     ImGui::Render();
   }
+
+ private:
+  ImGuiContext* m_previous;
+  ImGuiContext* m_context;
 };
