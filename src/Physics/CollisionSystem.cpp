@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <unordered_set>
 
 #include <glm/geometric.hpp>
 
@@ -21,28 +19,23 @@ void EraseObject(std::vector<GameObject*>& list, const GameObject* object) {
   list.erase(std::remove(list.begin(), list.end(), object), list.end());
 }
 
-// A contact key: two addresses in order.
-using Key = std::pair<const void*, const void*>;
-struct KeyHash {
-  size_t operator()(const Key& key) const {
-    const size_t first = std::hash<const void*>()(key.first);
-    return first ^ (std::hash<const void*>()(key.second) + 0x9e3779b97f4a7c15ull + (first << 6) + (first >> 2));
-  }
-};
-using KeySet = std::unordered_set<Key, KeyHash>;
-
+using Key = CollisionContactKey;
 Key KeyOf(const ObjectContact& contact) { return {contact.a, contact.b}; }
 Key KeyOf(const ShapeContact& contact) { return {contact.shape, contact.object}; }
 // A contact blanked by a removal while events were being published.
 bool IsBlank(const ObjectContact& contact) { return contact.a == nullptr && contact.b == nullptr; }
 bool IsBlank(const ShapeContact& contact) { return contact.shape == nullptr && contact.object == nullptr; }
 
+// The keys of the contacts, sorted for lookups; keys keeps its memory from frame to frame.
 template <class Contact>
-KeySet KeysOf(const std::vector<Contact>& contacts) {
-  KeySet keys;
-  keys.reserve(contacts.size());
-  for (const Contact& contact : contacts) keys.insert(KeyOf(contact));
-  return keys;
+void SortedKeysOf(const std::vector<Contact>& contacts, std::vector<Key>& keys) {
+  keys.clear();
+  for (const Contact& contact : contacts) keys.push_back(KeyOf(contact));
+  std::sort(keys.begin(), keys.end());
+}
+
+bool Holds(const std::vector<Key>& sortedKeys, const Key& key) {
+  return std::binary_search(sortedKeys.begin(), sortedKeys.end(), key);
 }
 
 template <class Contact, class Names>
@@ -134,8 +127,8 @@ void CollisionSystem::Update() {
   FindCandidatePairs();
   const size_t dynamicCount = m_dynamicObjects.size();
 
-  std::vector<WorldBounds> shapeBounds;
-  shapeBounds.reserve(m_staticShapes.size());
+  std::vector<WorldBounds>& shapeBounds = m_shapeBounds;
+  shapeBounds.clear();
   for (const StaticShape& entry : m_staticShapes)
     shapeBounds.push_back(entry.shape ? BoundsOfShape(*entry.shape) : WorldBounds::Empty());
 
@@ -239,35 +232,39 @@ void CollisionSystem::CollideShapeWithProxy(Shape* shape, CollisionGroup group, 
 void CollisionSystem::SendCollisionEvents() {
   EventManager& bus = EventManager::GetInstance();
   m_sending = true;
-  const KeySet current = KeysOf(m_currentContacts);
-  const KeySet previous = KeysOf(m_previousContacts);
-  const KeySet currentShapes = KeysOf(m_currentShapeContacts);
-  const KeySet previousShapes = KeysOf(m_previousShapeContacts);
+  std::vector<Key>& current = m_keys[0];
+  std::vector<Key>& previous = m_keys[1];
+  std::vector<Key>& currentShapes = m_keys[2];
+  std::vector<Key>& previousShapes = m_keys[3];
+  SortedKeysOf(m_currentContacts, current);
+  SortedKeysOf(m_previousContacts, previous);
+  SortedKeysOf(m_currentShapeContacts, currentShapes);
+  SortedKeysOf(m_previousShapeContacts, previousShapes);
 
   // Listeners may destroy objects (their contacts are blanked) or change the game state (the lists empty), so
   // every step looks at the lists again rather than holding on to an element.
   for (size_t i = 0; i < m_previousContacts.size(); ++i) {
     if (IsBlank(m_previousContacts[i])) continue;
-    if (current.count(KeyOf(m_previousContacts[i])))
+    if (Holds(current, KeyOf(m_previousContacts[i])))
       PublishBothWays<CollisionPersistedEvent>(bus, m_previousContacts, i);
     else
       PublishBothWays<CollisionEndedEvent>(bus, m_previousContacts, i);
   }
   for (size_t i = 0; i < m_currentContacts.size(); ++i) {
-    if (IsBlank(m_currentContacts[i]) || previous.count(KeyOf(m_currentContacts[i]))) continue;
+    if (IsBlank(m_currentContacts[i]) || Holds(previous, KeyOf(m_currentContacts[i]))) continue;
     PublishBothWays<CollisionStartedEvent>(bus, m_currentContacts, i);
   }
   for (size_t i = 0; i < m_previousShapeContacts.size(); ++i) {
     const ShapeContact contact = m_previousShapeContacts[i];
     if (IsBlank(contact)) continue;
-    if (currentShapes.count(KeyOf(contact)))
+    if (Holds(currentShapes, KeyOf(contact)))
       bus.Publish(CollisionPersistedEvent(contact.object, nullptr));
     else
       bus.Publish(CollisionEndedEvent(contact.object, nullptr));
   }
   for (size_t i = 0; i < m_currentShapeContacts.size(); ++i) {
     const ShapeContact contact = m_currentShapeContacts[i];
-    if (IsBlank(contact) || previousShapes.count(KeyOf(contact))) continue;
+    if (IsBlank(contact) || Holds(previousShapes, KeyOf(contact))) continue;
     bus.Publish(CollisionStartedEvent(contact.object, nullptr));
   }
   m_sending = false;

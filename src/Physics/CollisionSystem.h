@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -17,6 +18,9 @@ struct ObjectContact {
   GameObject* a = nullptr;
   GameObject* b = nullptr;
 };
+
+// The two addresses of a contact, in order, to look it up by.
+using CollisionContactKey = std::pair<const void*, const void*>;
 
 // An object found touching a static shape.
 struct ShapeContact {
@@ -116,7 +120,10 @@ class CollisionSystem {
   std::vector<std::pair<uint32_t, uint32_t>> m_pairs;
   std::vector<std::pair<uint32_t, uint32_t>> m_dynamicPairs;
   std::vector<std::pair<uint32_t, uint32_t>> m_staticPairs;
-  SweepAndPrune m_broadphase;
+  std::vector<WorldBounds> m_shapeBounds;
+  GridBroadphase m_broadphase;
+  // The keys of the four contact lists, sorted, while events are being published.
+  std::array<std::vector<CollisionContactKey>, 4> m_keys;
   // While events are being published, removals blank contacts in place instead of erasing them.
   bool m_sending = false;
 };
