@@ -175,30 +175,35 @@ void GridBroadphase::FileInCells(const std::vector<BroadphaseItem>& items) {
   m_large.assign(items.size(), 0);
   if (m_placed.empty()) return;
 
-  glm::dvec3 origin(DBL_MAX), top(-DBL_MAX);
+  glm::vec3 origin(FLT_MAX), top(-FLT_MAX);
   for (uint32_t i : m_placed) {
-    const glm::dvec3 low(items[i].bounds.min), high(items[i].bounds.max);
-    origin = glm::min(origin, low);
-    top = glm::max(top, high);
-    const glm::dvec3 size = high - low;
+    const WorldBounds& bounds = items[i].bounds;
+    origin = glm::min(origin, bounds.min);
+    top = glm::max(top, bounds.max);
+    const glm::dvec3 size = glm::dvec3(bounds.max) - glm::dvec3(bounds.min);
     m_sizes.push_back(static_cast<float>(std::max({size.x, size.y, size.z})));
   }
   // The median keeps a few huge items from making every cell coarse; the floor keeps the cells countable.
   const auto middle = m_sizes.begin() + static_cast<std::ptrdiff_t>(m_sizes.size() / 2);
   std::nth_element(m_sizes.begin(), middle, m_sizes.end());
-  const glm::dvec3 span = top - origin;
+  const glm::dvec3 span = glm::dvec3(top) - glm::dvec3(origin);
   double cellSize = std::max({2.0 * static_cast<double>(*middle), span.x / kCellsPerAxis, span.y / kCellsPerAxis,
                               span.z / kCellsPerAxis});
   if (!(cellSize > 0.0) || !std::isfinite(cellSize)) cellSize = 1.0;
-  // Monotonic in the coordinate, so bounds that overlap always share a cell.
-  const auto cellOf = [&](const glm::vec3& corner) {
-    const glm::dvec3 at = glm::floor((glm::dvec3(corner) - origin) / cellSize);
-    return glm::u32vec3(glm::clamp(at, glm::dvec3(0.0), glm::dvec3(kCellsPerAxis)));
+  const double perCell = 1.0 / cellSize;
+  // Monotonic in the coordinate, so bounds that overlap always share a cell; no coordinate lies below the
+  // origin, so truncating is flooring.
+  const auto cellOf = [perCell](float value, float from) {
+    const double at = (static_cast<double>(value) - static_cast<double>(from)) * perCell;
+    return static_cast<uint32_t>(std::min(std::max(at, 0.0), kCellsPerAxis));
+  };
+  const auto cellsOf = [&](const glm::vec3& corner) {
+    return glm::u32vec3(cellOf(corner.x, origin.x), cellOf(corner.y, origin.y), cellOf(corner.z, origin.z));
   };
 
   for (uint32_t i : m_placed) {
-    const glm::u32vec3 first = cellOf(items[i].bounds.min);
-    const glm::u32vec3 last = cellOf(items[i].bounds.max);
+    const glm::u32vec3 first = cellsOf(items[i].bounds.min);
+    const glm::u32vec3 last = cellsOf(items[i].bounds.max);
     const glm::u64vec3 count = glm::u64vec3(last - first) + uint64_t{1};
     if (count.x * count.y * count.z > kMaxCellsPerItem) {
       m_large[i] = 1;
