@@ -144,9 +144,12 @@ void GridBroadphase::FindPairs(const std::vector<BroadphaseItem>& items,
       const CellEntry& first = m_entries[k];
       for (size_t l = k + 1; l < end; ++l) {
         const CellEntry& second = m_entries[l];
-        if (first.cell == second.cell && (items[first.index].dynamic || items[second.index].dynamic) &&
-            BoxesOverlap(items[first.index].bounds, items[second.index].bounds) &&
-            PackCell(glm::max(m_firstCell[first.index], m_firstCell[second.index])) == first.cell)
+        // Without branches: the outcome is hard to guess, and most entries sharing a bucket do not overlap.
+        const bool overlap = (first.cell == second.cell) & ((first.dynamic | second.dynamic) != 0) &
+                             (first.min.x <= second.max.x) & (second.min.x <= first.max.x) &
+                             (first.min.y <= second.max.y) & (second.min.y <= first.max.y) &
+                             (first.min.z <= second.max.z) & (second.min.z <= first.max.z);
+        if (overlap && PackCell(glm::max(first.firstCell, second.firstCell)) == first.cell)
           pairs.emplace_back(first.index, second.index);
       }
     }
@@ -171,7 +174,6 @@ void GridBroadphase::FileInCells(const std::vector<BroadphaseItem>& items) {
   m_bucketEnds.clear();
   m_largeItems.clear();
   m_sizes.clear();
-  m_firstCell.resize(items.size());
   m_large.assign(items.size(), 0);
   if (m_placed.empty()) return;
 
@@ -210,10 +212,12 @@ void GridBroadphase::FileInCells(const std::vector<BroadphaseItem>& items) {
       m_largeItems.push_back(i);
       continue;
     }
-    m_firstCell[i] = first;
+    const WorldBounds& bounds = items[i].bounds;
+    const uint32_t dynamic = items[i].dynamic ? 1 : 0;
     for (uint32_t x = first.x; x <= last.x; ++x)
       for (uint32_t y = first.y; y <= last.y; ++y)
-        for (uint32_t z = first.z; z <= last.z; ++z) m_entries.push_back({PackCell({x, y, z}), i});
+        for (uint32_t z = first.z; z <= last.z; ++z)
+          m_entries.push_back({PackCell({x, y, z}), i, dynamic, bounds.min, bounds.max, first});
   }
   GatherByCell();
 }

@@ -54,10 +54,14 @@ class GridBroadphase {
   void FindPairs(const std::vector<BroadphaseItem>& items, std::vector<std::pair<uint32_t, uint32_t>>& pairs);
 
  private:
-  // One cell an item covers.
+  // One cell an item covers, with what the pair test reads of the item, kept together for a scan in order.
   struct CellEntry {
     uint64_t cell;
     uint32_t index;
+    uint32_t dynamic;
+    glm::vec3 min, max;
+    // The first cell the item covers; a pair is taken only in the first cell both cover.
+    glm::u32vec3 firstCell;
   };
 
   void FileInCells(const std::vector<BroadphaseItem>& items);
@@ -67,8 +71,6 @@ class GridBroadphase {
   std::vector<CellEntry> m_gathered;
   // Where each bucket of m_entries ends once gathered.
   std::vector<uint32_t> m_bucketEnds;
-  // The first cell each filed item covers, packed; a pair is taken only in the first cell both cover.
-  std::vector<glm::u32vec3> m_firstCell;
   std::vector<uint8_t> m_large;
   std::vector<uint32_t> m_placed;
   std::vector<uint32_t> m_largeItems;

@@ -87,6 +87,12 @@ class CollisionSystem {
   std::vector<ShapeContact> m_previousShapeContacts;
   std::vector<ShapeContact> m_currentShapeContacts;
 
+  // A contact's key and its place in its list.
+  struct KeyAt {
+    CollisionContactKey key;
+    uint32_t index = 0;
+  };
+
  private:
   // One volume of a filed object as this pass sees it.
   struct VolumeProxy {
@@ -120,10 +126,12 @@ class CollisionSystem {
   std::vector<std::pair<uint32_t, uint32_t>> m_pairs;
   std::vector<std::pair<uint32_t, uint32_t>> m_dynamicPairs;
   std::vector<std::pair<uint32_t, uint32_t>> m_staticPairs;
+  std::vector<uint32_t> m_pairStarts;
   std::vector<WorldBounds> m_shapeBounds;
   GridBroadphase m_broadphase;
-  // The keys of the four contact lists, sorted, while events are being published.
-  std::array<std::vector<CollisionContactKey>, 4> m_keys;
+  // The keys of the four contact lists, sorted, and which of their contacts the other frame's list holds too.
+  std::array<std::vector<KeyAt>, 4> m_keys;
+  std::array<std::vector<uint8_t>, 4> m_shared;
   // While events are being published, removals blank contacts in place instead of erasing them.
   bool m_sending = false;
 };
