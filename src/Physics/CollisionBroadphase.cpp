@@ -7,7 +7,6 @@
 #include <glm/common.hpp>
 #include <glm/ext/vector_double3.hpp>
 #include <glm/ext/vector_uint3_sized.hpp>
-#include <glm/ext/vector_uint3.hpp>
 
 #include "Physics/AABB.h"
 #include "Physics/ConvexPolygon.h"

@@ -46,7 +46,8 @@ const ConvexPolygon& AsPolygon(const VolumeView& view) { return static_cast<cons
 // type alone: a cross cast is costly, and the pass views every volume in every frame.
 template <class ShapeClass, class VolumeClass>
 const Shape* ShapeOf(const BoundingVolume& volume) {
-  if (typeid(volume) == typeid(VolumeClass)) return static_cast<const ShapeClass*>(static_cast<const VolumeClass*>(&volume));
+  if (typeid(volume) == typeid(VolumeClass))
+    return static_cast<const ShapeClass*>(static_cast<const VolumeClass*>(&volume));
   return dynamic_cast<const ShapeClass*>(&volume);
 }
 

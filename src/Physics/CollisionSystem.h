@@ -39,8 +39,8 @@ struct StaticShape {
 // push apart and bounce, FLOATER floats in WATER, the rest only report), and publishes the frame's collision
 // events through the EventManager.
 //
-// The pass goes through a sort-and-sweep broad phase over the volumes' world bounds, then tests and answers the
-// surviving pairs in the order of the lists (dynamic pairs i < j, then dynamic against static, then the static
+// The pass goes through a grid broad phase over the objects' world bounds, then tests and answers the surviving
+// pairs in the order of the lists (dynamic pairs i < j, then dynamic against static, then the static
 // shapes against the dynamic objects). Its contacts, answers and events are those of testing every pair
 // wherever the two volumes' world bounds overlap; a pair whose bounds do not overlap is never tested, so the
 // false hits the box tests can give without edge-against-edge axes are dropped for such pairs.

@@ -57,7 +57,9 @@ TEST(GridBroadphaseTest, FindsEveryOverlappingPairOnceInAnyLayout) {
       {"flat sheet", [](std::mt19937& r) { return glm::vec3(Uniform(r, -30, 30), 0.0f, Uniform(r, -30, 30)); },
        small},
       {"huge among tiny", [](std::mt19937& r) { return Anywhere(r) * 20.0f; },
-       [](std::mt19937& r, int i) { return glm::vec3(i % 7 == 0 ? Uniform(r, 5.0f, 40.0f) : Uniform(r, 0.01f, 0.2f)); }},
+       [](std::mt19937& r, int i) {
+         return glm::vec3(i % 7 == 0 ? Uniform(r, 5.0f, 40.0f) : Uniform(r, 0.01f, 0.2f));
+       }},
       {"long thin rods", [](std::mt19937& r) { return Anywhere(r) * 10.0f; },
        [](std::mt19937& r, int i) {
          glm::vec3 half(0.1f);
