@@ -200,7 +200,13 @@ void FogSystem::Render(const EffectView& camera, ShaderRegistry& shaders, std::u
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBlendEquation(GL_FUNC_ADD);
+  // The planes' edges are their texture's soft alpha, which multisampling does not smooth any further; drawn
+  // with one sample a pixel (written to all of its samples) the banks look the same and cost a software
+  // rasteriser a quarter of the blending.
+  const GLboolean multisample = glIsEnabled(GL_MULTISAMPLE);
+  glDisable(GL_MULTISAMPLE);
   glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(planeVertices.size()), static_cast<GLsizei>(drawn));
+  if (multisample) glEnable(GL_MULTISAMPLE);
   glBindVertexArray(0);
   glUseProgram(0);
 }
