@@ -30,8 +30,6 @@
 #include "Core/Factory.h"
 #include "Core/FrameTimer.h"
 #include "Core/GameStateManager.h"
-#include "Core/GamepadLayout.h"
-#include "Core/InputManager.h"
 #include "Core/Level.h"
 #include "Gameplay/GameManager.h"
 #include "Graphics/EffectsManager.h"
@@ -47,8 +45,8 @@
 #include "Model/Model.h"
 #include "Model/Image.h"
 #include "Resources/ResourceMgr.h"
-#include "../tests/support/EffectsLevel.h"
-#include "../tests/support/ScriptedPads.h"
+#include "support/EffectsLevel.h"
+#include "support/IntroSkip.h"
 
 namespace {
 // A harbour of 12 by 12 boats in the four scene programs that show, each with a marker billboard above it.
@@ -222,13 +220,7 @@ bool EnterMatch(const std::string& levelFile, int players) {
   }
   GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(levelFile));
   GameStateManager::GetInstance().Update();
-  ScriptedPads::Pad pads[kPadCount];
-  InputManager input{std::make_unique<ScriptedPads>(pads)};
-  Level::UseInput(&input);
-  input.OnKey(nullptr, GLFW_KEY_ENTER, 0, GLFW_PRESS, 0);
-  input.Update();
-  GameStateManager::GetInstance().Update();
-  Level::UseInput(nullptr);
+  SkipMatchIntros();
   const std::string last = "Player" + std::to_string(players - 1);
   return match.m_players.count(last) != 0 && match.m_players.at(last).m_boat != nullptr;
 }
