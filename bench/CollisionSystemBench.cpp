@@ -1,6 +1,8 @@
 // Time of one collision pass against the number of bodies, beside Bullet's DBVT broad phase with its narrow phase
-// on the same shapes; prints the ratio ours / Bullet per size. A match-like scene (argument -1) is timed too: four
-// ships, the 44 balls of four broadsides in flight between them, four mortar blasts and the sea.
+// on the same shapes. A match-like scene (argument -1) is timed too: four ships, the 44 balls of four broadsides in
+// flight between them, four mortar blasts and the sea. Ends with a table of the ratio ours / Bullet per size (the
+// median of the repetitions, e.g. --benchmark_repetitions=5) and the growth exponent of each.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -203,14 +205,64 @@ void BuildBullet(const std::vector<BodySpec>& scene, BulletScene& bullet) {
 
 // --- Timing ----------------------------------------------------------------------------------------------------
 
-// Mean seconds per pass of each engine, by body count, for the table printed at the end.
-std::map<long, double>& OurTimes() {
-  static std::map<long, double> times;
+// Mean seconds per pass of each run of each engine, by body count, for the table printed at the end.
+using RunTimes = std::map<long, std::vector<double>>;
+RunTimes& OurTimes() {
+  static RunTimes times;
   return times;
 }
-std::map<long, double>& BulletTimes() {
-  static std::map<long, double> times;
+RunTimes& BulletTimes() {
+  static RunTimes times;
   return times;
+}
+
+// The median of the runs (repetitions) of one size.
+double Median(std::vector<double> runs) {
+  std::sort(runs.begin(), runs.end());
+  const size_t middle = runs.size() / 2;
+  return runs.size() % 2 ? runs[middle] : 0.5 * (runs[middle - 1] + runs[middle]);
+}
+
+// The least-squares slope of log(time) against log(bodies): time grows about as bodies to this power.
+double GrowthExponent(const std::vector<std::pair<double, double>>& bodiesAndTimes) {
+  double meanX = 0.0, meanY = 0.0;
+  for (const auto& [bodies, time] : bodiesAndTimes) {
+    meanX += std::log(bodies);
+    meanY += std::log(time);
+  }
+  meanX /= static_cast<double>(bodiesAndTimes.size());
+  meanY /= static_cast<double>(bodiesAndTimes.size());
+  double covariance = 0.0, variance = 0.0;
+  for (const auto& [bodies, time] : bodiesAndTimes) {
+    covariance += (std::log(bodies) - meanX) * (std::log(time) - meanY);
+    variance += (std::log(bodies) - meanX) * (std::log(bodies) - meanX);
+  }
+  return covariance / variance;
+}
+
+// The ratio per size, ours beside Bullet (medians of the repetitions), then the growth exponent of each and of
+// N log N over the same sizes.
+void PrintSummary() {
+  std::printf("\n%8s %12s %12s %12s\n", "bodies", "ours (ms)", "Bullet (ms)", "ours/Bullet");
+  std::vector<std::pair<double, double>> ours, bullet, nLogN;
+  double worst = 0.0;
+  for (const auto& [count, runs] : OurTimes()) {
+    const auto found = BulletTimes().find(count);
+    if (found == BulletTimes().end()) continue;
+    const double ourTime = Median(runs), bulletTime = Median(found->second);
+    const std::string label = count < 0 ? "match" : std::to_string(count);
+    std::printf("%8s %12.4f %12.4f %12.2f\n", label.c_str(), ourTime * 1e3, bulletTime * 1e3, ourTime / bulletTime);
+    if (count <= 0) continue;
+    worst = std::max(worst, ourTime / bulletTime);
+    const double bodies = static_cast<double>(count);
+    ours.emplace_back(bodies, ourTime);
+    bullet.emplace_back(bodies, bulletTime);
+    nLogN.emplace_back(bodies, bodies * std::log(bodies));
+  }
+  if (ours.size() < 2) return;
+  std::printf("worst ours/Bullet over the sizes: %.2f\n", worst);
+  std::printf("growth exponent: ours %.2f, Bullet %.2f, N log N %.2f\n", GrowthExponent(ours),
+              GrowthExponent(bullet), GrowthExponent(nLogN));
 }
 
 template <class Pass>
@@ -233,7 +285,7 @@ void BM_CollisionSystemPass(benchmark::State& state) {
   const double perPass = TimePasses(state, [&] { collisions.Update(); });
   state.counters["contacts"] = static_cast<double>(collisions.m_currentContacts.size());
   state.counters["shapeContacts"] = static_cast<double>(collisions.m_currentShapeContacts.size());
-  OurTimes()[state.range(0)] = perPass;
+  OurTimes()[state.range(0)].push_back(perPass);
   for (GameObject* object : objects) Factory::GetInstance().Destroy(object);
   collisions.ClearLists();
 }
@@ -246,15 +298,15 @@ void BM_BulletDbvtPass(benchmark::State& state) {
   for (int i = 0; i < bullet.dispatcher.getNumManifolds(); ++i)
     touching += bullet.dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
   state.counters["contacts"] = touching;
-  BulletTimes()[state.range(0)] = perPass;
+  BulletTimes()[state.range(0)].push_back(perPass);
   const auto ours = OurTimes().find(state.range(0));
-  if (ours != OurTimes().end()) state.counters["ours/bullet"] = ours->second / perPass;
+  if (ours != OurTimes().end()) state.counters["ours/bullet"] = ours->second.back() / perPass;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   Factory::GetInstance().RegisterTypes();
-  for (long count : {-1L, 50L, 250L, 1000L, 2000L}) {
+  for (long count : {-1L, 100L, 250L, 500L, 1000L, 2000L, 4000L}) {
     benchmark::RegisterBenchmark("BM_CollisionSystemPass", BM_CollisionSystemPass)->Arg(count)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_BulletDbvtPass", BM_BulletDbvtPass)->Arg(count)->Unit(benchmark::kMicrosecond);
   }
@@ -263,12 +315,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\n%8s %14s %14s %12s\n", "bodies", "ours (us)", "Bullet (us)", "ours/Bullet");
-  for (const auto& [count, ours] : OurTimes()) {
-    const auto bullet = BulletTimes().find(count);
-    if (bullet == BulletTimes().end()) continue;
-    const std::string label = count < 0 ? "match" : std::to_string(count);
-    std::printf("%8s %14.1f %14.1f %12.2f\n", label.c_str(), ours * 1e6, bullet->second * 1e6, ours / bullet->second);
-  }
+  PrintSummary();
   return 0;
 }

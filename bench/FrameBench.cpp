@@ -1,8 +1,9 @@
 // Frame time of fixture levels at 1920 by 1080: Window::Render of one view and of four split-screen views,
 // with the GPU work finished inside each measured frame: a harbour of models, and the environment and effects
 // level (sky, sea, a particle emitter, a fog bank), which also leaves screenshots in docs/screenshots/; and whole
-// frames of real matches: each of the six match levels with four ships in split screen (logic, physics,
-// collisions, effects and every view).
+// frames of real matches: each of the six match levels with one ship and with four ships in split screen (logic,
+// physics, collisions, effects, every view, the HUD and the buffer swap), each held against a bare GL program
+// drawing as many triangles into the same viewports.
 // Needs a display (run under xvfb-run from the repository root).
 #include <benchmark/benchmark.h>
 
@@ -10,9 +11,13 @@
 #include <GLFW/glfw3.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +45,8 @@
 #include "Model/Model.h"
 #include "Model/Image.h"
 #include "Resources/ResourceMgr.h"
-#include "../tests/support/EffectsLevel.h"
+#include "support/EffectsLevel.h"
+#include "support/IntroSkip.h"
 
 namespace {
 // A harbour of 12 by 12 boats in the four scene programs that show, each with a marker billboard above it.
@@ -184,10 +190,11 @@ void BM_EffectsLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectsLevelFrame)->Arg(1)->Arg(4)->ArgName("viewports")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A match level entered as the level choice enters it, with four players (galleon, frigate, trireme, junk):
-// the sea and sky as the game starts them (once), the players' records, then the level, whose set-up makes
-// the ships, arrows, cameras and chalices.
-bool EnterMatch(const std::string& levelFile) {
+// A match level entered as the level choice enters it, with one to four players (galleon, frigate, trireme,
+// junk in that order): the sea and sky as the game starts them (once), the players' records, then the level,
+// whose set-up makes the ships, arrows, cameras and chalices. The intros are skipped as a player skips them
+// (Enter), so that the measured frames are frames of play, seen through the follow cameras.
+bool EnterMatch(const std::string& levelFile, int players) {
   static bool started = false;
   Renderer& renderer = Renderer::GetInstance();
   if (!started) {
@@ -202,10 +209,10 @@ bool EnterMatch(const std::string& levelFile) {
   GameManager& match = GameManager::GetInstance();
   match.ClearPlayers();
   match.m_inMenus = false;
-  match.m_numPlayers = 4;
-  Window::GetInstance().SetupViewports(4);
+  match.m_numPlayers = players;
+  Window::GetInstance().SetupViewports(static_cast<unsigned int>(players));
   const char* ships[] = {"Galleon", "Frigate", "Trirreme", "Junk"};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < players; ++i) {
     PlayerInfo record;
     record.m_boatArchetype = std::string("data/archetypes/") + ships[i] + ".json";
     record.m_index = i;
@@ -213,10 +220,12 @@ bool EnterMatch(const std::string& levelFile) {
   }
   GameStateManager::GetInstance().ChangeState(std::make_unique<Level>(levelFile));
   GameStateManager::GetInstance().Update();
-  return match.m_players.at("Player3").m_boat != nullptr;
+  SkipMatchIntros();
+  const std::string last = "Player" + std::to_string(players - 1);
+  return match.m_players.count(last) != 0 && match.m_players.at(last).m_boat != nullptr;
 }
 
-// One whole frame of the match as the main loop runs it, at a fixed 1/60 s (no buffer swap).
+// One whole frame of the match as the main loop runs it, at a fixed 1/60 s, up to the buffer swap.
 void StepMatchFrame() {
   constexpr float kFrame = 1.0f / 60.0f;
   FrameTimer::GetInstance().SetFrameTime(kFrame);
@@ -232,7 +241,118 @@ void StepMatchFrame() {
   Engine::RenderFrame();
 }
 
-// Whole frames of a match level with four ships in split screen; the level's frame time is the figure.
+// The primitives (triangles, and the particles' points) one match frame sends to the rasteriser.
+GLuint64 CountFramePrimitives() {
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+  StepMatchFrame();
+  glEndQuery(GL_PRIMITIVES_GENERATED);
+  GLuint64 primitives = 0;
+  glGetQueryObjectui64v(query, GL_QUERY_RESULT, &primitives);
+  glDeleteQueries(1, &query);
+  glfwSwapBuffers(Window::GetInstance().GetHandle());
+  return primitives;
+}
+
+// The bare program the match frame is held against: per viewport one draw of a grid of triangles that covers
+// the viewport once, in a one-colour program, with the depth test, the window's multisampling, a clear and
+// the buffer swap. Holds its GL objects for the run.
+class BareFrame {
+ public:
+  // A grid of at least triangles triangles over normalised device coordinates.
+  explicit BareFrame(GLuint64 triangles) {
+    const auto columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(triangles) / 2.0)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(static_cast<double>(triangles) / 2.0 / columns)));
+    std::vector<float> corners;
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column) {
+        const float x0 = -1.0f + 2.0f * static_cast<float>(column) / static_cast<float>(columns);
+        const float x1 = -1.0f + 2.0f * static_cast<float>(column + 1) / static_cast<float>(columns);
+        const float y0 = -1.0f + 2.0f * static_cast<float>(row) / static_cast<float>(rows);
+        const float y1 = -1.0f + 2.0f * static_cast<float>(row + 1) / static_cast<float>(rows);
+        corners.insert(corners.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+      }
+    m_vertexCount = static_cast<GLsizei>(corners.size() / 2);
+    glGenVertexArrays(1, &m_vertexArray);
+    glGenBuffers(1, &m_vertexBuffer);
+    glBindVertexArray(m_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                 GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    m_program = Link("#version 440 core\nlayout(location = 0) in vec2 p;\n"
+                     "void main() { gl_Position = vec4(p, 0.5, 1.0); }\n",
+                     "#version 440 core\nout vec4 c;\nvoid main() { c = vec4(0.2, 0.4, 0.6, 1.0); }\n");
+  }
+  ~BareFrame() {
+    glDeleteProgram(m_program);
+    glDeleteBuffers(1, &m_vertexBuffer);
+    glDeleteVertexArrays(1, &m_vertexArray);
+  }
+  BareFrame(const BareFrame&) = delete;
+  BareFrame& operator=(const BareFrame&) = delete;
+
+  // One frame: the grid split evenly over the window's viewports, swapped and finished.
+  void Draw() const {
+    const std::map<std::string, Viewport>& viewports = Window::GetInstance().GetViewports();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1920, 1080);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(m_program);
+    glBindVertexArray(m_vertexArray);
+    const auto share = static_cast<GLsizei>(m_vertexCount / 3 / static_cast<GLsizei>(viewports.size()) * 3);
+    GLint first = 0;
+    for (const auto& [name, area] : viewports) {
+      glViewport(area.x, area.y, static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height));
+      glDrawArrays(GL_TRIANGLES, first, share);
+      first += share;
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glfwSwapBuffers(Window::GetInstance().GetHandle());
+    glFinish();
+  }
+
+ private:
+  static GLuint Link(const char* vertexSource, const char* fragmentSource) {
+    const GLuint program = glCreateProgram();
+    for (const auto& [stage, source] : {std::pair{GL_VERTEX_SHADER, vertexSource},
+                                        std::pair{GL_FRAGMENT_SHADER, fragmentSource}}) {
+      const GLuint shader = glCreateShader(stage);
+      glShaderSource(shader, 1, &source, nullptr);
+      glCompileShader(shader);
+      glAttachShader(program, shader);
+      glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    return program;
+  }
+
+  GLuint m_vertexArray = 0, m_vertexBuffer = 0, m_program = 0;
+  GLsizei m_vertexCount = 0;
+};
+
+// Median wall time in ms of frames bare frames.
+double MedianBareFrameMs(const BareFrame& bare, int frames) {
+  bare.Draw();  // the first draw compiles the program's shaders
+  std::vector<double> times;
+  for (int i = 0; i < frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    bare.Draw();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
+  return times[static_cast<std::size_t>(frames / 2)];
+}
+
+// Whole frames of a match level with one or four ships in split screen, HUD and buffer swap included; the
+// level's frame time is the figure. The counters give the primitives of a frame, the time of the bare
+// program drawing as many triangles into the same viewports ("bare ms"), and the ratio of the two.
 void BM_MatchFrame(benchmark::State& state, const char* levelFile) {
   if (!BuildFixtureLevel()) {
     state.SkipWithError("no display");
@@ -241,27 +361,57 @@ void BM_MatchFrame(benchmark::State& state, const char* levelFile) {
   Renderer& renderer = Renderer::GetInstance();
   static std::vector<RenderEntry> harbour;
   if (harbour.empty()) harbour.swap(renderer.renderList);
-  if (!EnterMatch(levelFile)) {
+  const auto players = static_cast<int>(state.range(0));
+  if (!EnterMatch(levelFile, players)) {
     state.SkipWithError("the level made no ships");
     return;
   }
-  // The ships settle on the sea and the fog fills in before the measured frames.
-  for (int frame = 0; frame < 60; ++frame) StepMatchFrame();
-  glFinish();
-  for (auto _ : state) {
+  GLFWwindow* window = Window::GetInstance().GetHandle();
+  // The fog banks as they stand after twenty seconds of play, their planes grown and faded in to the full;
+  // then the ships settle on the sea before the measured frames.
+  EffectsManager::GetInstance().Update(20.0f, false);
+  for (int frame = 0; frame < 60; ++frame) {
     StepMatchFrame();
-    glFinish();
+    glfwSwapBuffers(window);
   }
+  const GLuint64 primitives = CountFramePrimitives();
+  glFinish();
+  std::vector<double> frameTimes;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    StepMatchFrame();
+    glfwSwapBuffers(window);
+    glFinish();
+    frameTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::nth_element(frameTimes.begin(), frameTimes.begin() + static_cast<std::ptrdiff_t>(frameTimes.size() / 2),
+                   frameTimes.end());
+  const double medianMs = frameTimes[frameTimes.size() / 2];
+  const double bareMs = MedianBareFrameMs(BareFrame(primitives), 15);
   state.counters["models"] = static_cast<double>(renderer.renderList.size());
   state.counters["objects"] = static_cast<double>(Scene::GetInstance().spaces.front()->objects.size());
-  if (std::string(levelFile) == "Level_OpenSeaLevel.json") WriteScreenshot("docs/screenshots/open_sea_4views.png");
+  state.counters["primitives"] = static_cast<double>(primitives);
+  state.counters["median ms"] = medianMs;
+  state.counters["bare ms"] = bareMs;
+  state.counters["x bare"] = medianMs / bareMs;
+  if (std::string(levelFile) == "Level_OpenSeaLevel.json" && players == 4) {
+    StepMatchFrame();
+    glFinish();
+    WriteScreenshot("docs/screenshots/open_sea_4views.png");
+  }
 }
-BENCHMARK_CAPTURE(BM_MatchFrame, OpenSeaLevel, "Level_OpenSeaLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_MatchFrame, RockLevel, "Level_RockLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_MatchFrame, CoralLevel, "Level_CoralLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_MatchFrame, IcyLevel, "Level_IcyLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_MatchFrame, WindyLevel, "Level_WindyLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_MatchFrame, BigLevel, "Level_BigLevel.json")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, OpenSeaLevel, "Level_OpenSeaLevel.json")
+    ->Arg(1)->Arg(4)->ArgName("players")->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, RockLevel, "Level_RockLevel.json")
+    ->Arg(1)->Arg(4)->ArgName("players")->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, CoralLevel, "Level_CoralLevel.json")
+    ->Arg(1)->Arg(4)->ArgName("players")->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, IcyLevel, "Level_IcyLevel.json")
+    ->Arg(1)->Arg(4)->ArgName("players")->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, WindyLevel, "Level_WindyLevel.json")
+    ->Arg(1)->Arg(4)->ArgName("players")->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_MatchFrame, BigLevel, "Level_BigLevel.json")
+    ->Arg(1)->Arg(4)->ArgName("players")->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }  // namespace
 
 BENCHMARK_MAIN();

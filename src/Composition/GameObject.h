@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -104,7 +106,13 @@ class GameObject : public IBase, public INameable, public ISerializable {
 
 template <typename T>
 T* GameObject::GetComponent() const {
-  for (IComp* component : components)
-    if (T* match = dynamic_cast<T*>(component)) return match;
+  for (IComp* component : components) {
+    // A final class is matched by its type alone, much cheaper than a cast (the collision pass asks often).
+    if constexpr (std::is_final_v<T>) {
+      if (component && typeid(*component) == typeid(T)) return static_cast<T*>(component);
+    } else if (T* match = dynamic_cast<T*>(component)) {
+      return match;
+    }
+  }
   return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "Composition/Transform.h"
 
+#include <string>
+
 #include <imgui.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -53,7 +55,9 @@ void Transform::AddScale(const glm::vec3& delta) {
 EulerOrder Transform::GetRotationOrder() const {
   // A ship, steered here or mirrored from another machine, leans about its own axes, then yaws about the
   // world's up axis.
-  if (owner && (owner->HasComponentNamed("BoatMovement") || owner->HasComponentNamed("BoatMovementNetworking")))
+  static const std::string kSteered = "BoatMovement";
+  static const std::string kMirrored = "BoatMovementNetworking";
+  if (owner && (owner->HasComponentNamed(kSteered) || owner->HasComponentNamed(kMirrored)))
     return EulerOrder::RyRzRx;
   return EulerOrder::RzRyRx;
 }

@@ -10,7 +10,7 @@ class RigidBody;
 
 // Places its owner in the world: position, Euler rotation in degrees and scale. The fields may be written
 // directly; the setters also keep the owner's body target and updatable volumes in step.
-class Transform : public IComp {
+class Transform final : public IComp {
  public:
   // Adds delta to the position; the owner's body target becomes the new position plus delta once more.
   void Translate(const glm::vec3& delta);

@@ -14,6 +14,7 @@
 #include "Core/Log.h"
 #include "Graphics/EffectsManager.h"
 #include "Graphics/ShaderRegistry.h"
+#include "Math/ViewFrustum.h"
 #include "Math/RandomEngine.h"
 #include "Model/Mesh.h"
 #include "Resources/ResourceMgr.h"
@@ -21,9 +22,20 @@
 namespace {
 constexpr GLuint kFirstMatrixAttribute = 3;
 
+// The fog program discards fragments whose alpha (texel alpha, at most 1, times the bank's alpha) is below
+// this: a bank with a smaller alpha shows nothing.
+constexpr float kDiscardedAlpha = 0.003f;
+
 float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
   const glm::vec3 d = a - b;
   return glm::dot(d, d);
+}
+
+// Distance from the mesh origin to its farthest vertex: a plane of size s lies within s times this of its centre.
+float MeshRadius(const std::vector<Vertex>& vertices) {
+  float farthest = 0.0f;
+  for (const Vertex& vertex : vertices) farthest = std::max(farthest, glm::dot(vertex.position, vertex.position));
+  return std::sqrt(farthest);
 }
 }  // namespace
 
@@ -160,11 +172,18 @@ void FogSystem::Render(const EffectView& camera, ShaderRegistry& shaders, std::u
   if (m_buffersStale) MakeBuffers();
   for (FogPlane& plane : planes) plane.sortKey = SquaredDistance(camera.position, plane.position);
   std::sort(planes.begin(), planes.end(), [](const FogPlane& a, const FogPlane& b) { return a.sortKey > b.sortKey; });
+  // Planes wholly outside this view cover none of its pixels: only the others go into the draw, still far to
+  // near. A bank faded out to nothing (its every fragment discarded) is not drawn at all.
+  const ViewFrustum frustum(camera.projection * camera.view);
+  const float meshRadius = MeshRadius(planeVertices);
   float alpha = 0.0f;
-  for (std::size_t i = 0; i < planes.size(); ++i) {
-    instanceMatrices[i] = FacingMatrix(planes[i], camera);
-    alpha = AlphaOf(planes[i]);  // every plane shares its life, so the last value stands for all
+  std::size_t drawn = 0;
+  for (const FogPlane& plane : planes) {
+    alpha = AlphaOf(plane);  // every plane shares its life, so the last value stands for all
+    if (!frustum.MayShowSphere(plane.position, SizeOf(plane) * meshRadius)) continue;
+    instanceMatrices[drawn++] = FacingMatrix(plane, camera);
   }
+  if (drawn == 0 || alpha < kDiscardedAlpha) return;
   const EffectsManager::Locations& locations = EffectsManager::GetInstance().LocationsFor(shader);
   shader.Use();
   shader.SetUniform("W2C", camera.view);
@@ -176,14 +195,18 @@ void FogSystem::Render(const EffectView& camera, ShaderRegistry& shaders, std::u
   if (locations.isFog != -1) glUniform1i(locations.isFog, 1);
   if (locations.alpha != -1) glUniform1f(locations.alpha, alpha);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceMatrices.size() * sizeof(glm::mat4)),
-                  instanceMatrices.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(drawn * sizeof(glm::mat4)), instanceMatrices.data());
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBlendEquation(GL_FUNC_ADD);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(planeVertices.size()),
-                        static_cast<GLsizei>(planes.size()));
+  // The planes' edges are their texture's soft alpha, which multisampling does not smooth any further; drawn
+  // with one sample a pixel (written to all of its samples) the banks look the same and cost a software
+  // rasteriser a quarter of the blending.
+  const GLboolean multisample = glIsEnabled(GL_MULTISAMPLE);
+  glDisable(GL_MULTISAMPLE);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(planeVertices.size()), static_cast<GLsizei>(drawn));
+  if (multisample) glEnable(GL_MULTISAMPLE);
   glBindVertexArray(0);
   glUseProgram(0);
 }

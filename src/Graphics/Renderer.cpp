@@ -15,6 +15,7 @@
 #include "Graphics/MatchPlayers.h"
 #include "Graphics/RenderPlane.h"
 #include "Graphics/Window.h"
+#include "Math/ViewFrustum.h"
 #include "Model/Model.h"
 #include "Model/TextureLoader.h"
 
@@ -66,10 +67,12 @@ void Renderer::RenderScene(const std::shared_ptr<Camera>& camera) {
   for (Billboard* billboard : Billboard::GetAll())
     if (billboard->enabled) billboard->FaceCamera(*camera);
   const glm::mat4 lightMat = LightMatrix(lighting);
+  // Models wholly outside the view are left out: they would cover none of its pixels.
+  const ViewFrustum frustum(camera->projection * camera->view);
   // Drawing may add entries (a model given a mesh by a draw-time hook); walk by index.
   for (size_t i = 0; i < renderList.size(); ++i) {
     const RenderEntry entry = renderList[i];
-    if (IsPassedOver(entry, camera.get())) continue;
+    if (IsPassedOver(entry, camera.get()) || !entry.model->MayShowIn(frustum)) continue;
     DrawEntry(entry, *camera, lightMat);
   }
 }

@@ -1,6 +1,9 @@
 #include "Math/EulerAngles.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -26,14 +29,37 @@ double Distance(const glm::dvec3& a, const glm::dvec3& b) {
 
 // Entry of the rotation at a row and column.
 double At(const glm::mat3& m, int row, int column) { return static_cast<double>(m[column][row]); }
-}  // namespace
 
-glm::mat4 EulerRotation(const glm::vec3& degrees, EulerOrder order) {
+glm::mat4 ComposeEulerRotation(const glm::vec3& degrees, EulerOrder order) {
   const glm::mat4 identity(1.0f);
   const glm::mat4 rx = glm::rotate(identity, degrees.x * kRadiansPerDegree, glm::vec3(1.0f, 0.0f, 0.0f));
   const glm::mat4 ry = glm::rotate(identity, degrees.y * kRadiansPerDegree, glm::vec3(0.0f, 1.0f, 0.0f));
   const glm::mat4 rz = glm::rotate(identity, degrees.z * kRadiansPerDegree, glm::vec3(0.0f, 0.0f, 1.0f));
   return order == EulerOrder::RyRzRx ? ry * rz * rx : rz * ry * rx;
+}
+}  // namespace
+
+glm::mat4 EulerRotation(const glm::vec3& degrees, EulerOrder order) {
+  // A collision pass asks for each body's rotation once per pair it is in: recent answers are kept, found by the
+  // exact bits of the angles, so a kept answer is the very one ComposeEulerRotation gives.
+  struct Kept {
+    std::array<uint32_t, 3> bits{};
+    EulerOrder order = EulerOrder::RzRyRx;
+    bool filled = false;
+    glm::mat4 rotation{1.0f};
+  };
+  thread_local std::array<Kept, 64> kept;
+  std::array<uint32_t, 3> bits;
+  std::memcpy(bits.data(), &degrees.x, sizeof(float));
+  std::memcpy(bits.data() + 1, &degrees.y, sizeof(float));
+  std::memcpy(bits.data() + 2, &degrees.z, sizeof(float));
+  const uint64_t hash = ((bits[0] * 0x9e3779b97f4a7c15ull) ^ (bits[1] * 0xc2b2ae3d27d4eb4full) ^
+                         (bits[2] * 0x165667b19e3779f9ull) ^ static_cast<uint64_t>(order)) *
+                        0xff51afd7ed558ccdull;
+  Kept& slot = kept[hash >> 58];
+  if (slot.filled && slot.bits == bits && slot.order == order) return slot.rotation;
+  slot = {bits, order, true, ComposeEulerRotation(degrees, order)};
+  return slot.rotation;
 }
 
 glm::vec3 EulerFromRotation(const glm::mat3& m, EulerOrder order, const glm::vec3& nearDegrees) {

@@ -4,8 +4,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Composition/GameObject.h"
@@ -17,6 +19,7 @@
 #include "Graphics/Camera.h"
 #include "Graphics/Renderer.h"
 #include "Graphics/Shader.h"
+#include "Math/ViewFrustum.h"
 #include "Model/Mesh.h"
 #include "Physics/BoundingVolume.h"
 #include "Resources/ResourceMgr.h"
@@ -68,6 +71,12 @@ void Model::ApplyMesh(const std::string& path, const RenderSettings& settings, b
   found->Upload(uploaded);
   mesh = found;
   buffers = std::move(uploaded);
+  float farthest = 0.0f;
+  for (const SubMesh& subMesh : found->subMeshes)
+    for (const Vertex& vertex : subMesh.vertices)
+      farthest = std::max(farthest, glm::dot(vertex.position, vertex.position));
+  m_meshRadius = std::sqrt(farthest);
+  m_measuredMesh = found;
   Renderer& renderer = Renderer::GetInstance();
   if (RenderEntry* entry = renderer.FindEntry(this))
     entry->settings = settings;
@@ -108,6 +117,14 @@ glm::mat4 Model::ModelToWorld() const {
     matrix[3] += glm::vec4(billboard->offset, 0.0f);
   }
   return matrix;
+}
+
+bool Model::MayShowIn(const ViewFrustum& frustum) const {
+  if (!mesh || mesh != m_measuredMesh) return true;
+  const glm::mat4 modelToWorld = ModelToWorld();
+  const float stretch = std::max({glm::length(glm::vec3(modelToWorld[0])), glm::length(glm::vec3(modelToWorld[1])),
+                                  glm::length(glm::vec3(modelToWorld[2]))});
+  return frustum.MayShowSphere(glm::vec3(modelToWorld[3]), m_meshRadius * stretch);
 }
 
 void Model::Draw(const Shader& shader) {

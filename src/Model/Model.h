@@ -13,6 +13,7 @@
 class Camera;
 class Mesh;
 class Shader;
+class ViewFrustum;
 
 // Makes its owner visible: shares the ResourceMgr's mesh for a file, keeps its own GPU copy of it and owns
 // one entry of the Renderer's render list, which holds how it is drawn.
@@ -47,6 +48,9 @@ class Model : public IComp {
   // The matrix Draw sends as "M2W": the owner's Transform, turned and moved by its ancestors when it has an
   // "IAmOkayWithParenting" component, or its Billboard's matrices. Identity without a Transform.
   glm::mat4 ModelToWorld() const;
+  // False only when the model's mesh, placed as Draw places it, lies wholly outside frustum, so that drawing
+  // it would cover no pixel of that view; true when it may show or when its extent is not known.
+  bool MayShowIn(const ViewFrustum& frustum) const;
   // The mesh file's path, "" without a mesh.
   std::string MeshPath() const;
   // The vertex positions of object's model mesh, which bounding volumes are refitted to; none without one.
@@ -71,4 +75,7 @@ class Model : public IComp {
   RenderSettings CurrentSettings() const;
   // The path asked for last, kept for saving when no mesh was found.
   std::string m_requestedPath;
+  // Distance from the mesh origin to its farthest vertex, measured for m_measuredMesh when it was given.
+  float m_meshRadius = 0.0f;
+  const Mesh* m_measuredMesh = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include <glm/common.hpp>
+#include <glm/ext/vector_double3.hpp>
+#include <glm/ext/vector_uint3_sized.hpp>
 
 #include "Physics/AABB.h"
 #include "Physics/ConvexPolygon.h"
@@ -27,22 +29,18 @@ WorldBounds BoundsOfPoints(const Points& points) {
   return WorldBounds::Between(low, high);
 }
 
-uint32_t SpreadAxis(const std::vector<BroadphaseItem>& items) {
-  glm::vec3 sum(0.0f), sumOfSquares(0.0f);
-  float count = 0.0f;
-  for (const BroadphaseItem& item : items) {
-    if (item.bounds.everywhere) continue;
-    const glm::vec3 centre = (item.bounds.min + item.bounds.max) * 0.5f;
-    if (!IsFinite(centre)) continue;
-    sum += centre;
-    sumOfSquares += centre * centre;
-    count += 1.0f;
-  }
-  if (count == 0.0f) return 0;
-  const glm::vec3 variance = sumOfSquares / count - (sum / count) * (sum / count);
-  if (variance.y > variance.x && variance.y >= variance.z) return 1;
-  if (variance.z > variance.x && variance.z > variance.y) return 2;
-  return 0;
+// Cells per axis stay at most 2^20, so the three coordinates of a cell pack into one key.
+constexpr double kCellsPerAxis = static_cast<double>(1u << 20);
+// An item covering more cells than this is met by testing it against every item.
+constexpr uint64_t kMaxCellsPerItem = 64;
+
+uint64_t PackCell(const glm::u32vec3& cell) {
+  return (static_cast<uint64_t>(cell.x) << 42) | (static_cast<uint64_t>(cell.y) << 21) | cell.z;
+}
+
+bool BoxesOverlap(const WorldBounds& a, const WorldBounds& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+         a.min.z <= b.max.z && b.min.z <= a.max.z;
 }
 }  // namespace
 
@@ -120,45 +118,124 @@ WorldBounds BoundsOfShape(const Shape& shape) {
   return WorldBounds::Empty();
 }
 
-void SweepAndPrune::FindPairs(const std::vector<BroadphaseItem>& items,
-                              std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+void GridBroadphase::FindPairs(const std::vector<BroadphaseItem>& items,
+                               std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
   pairs.clear();
-  m_sorted.clear();
+  m_placed.clear();
   m_everywhere.clear();
-  const uint32_t axis = SpreadAxis(items);
-  const uint32_t other1 = (axis + 1) % 3;
-  const uint32_t other2 = (axis + 2) % 3;
   for (uint32_t i = 0; i < items.size(); ++i) {
     const WorldBounds& bounds = items[i].bounds;
-    if (bounds.everywhere) {
+    if (bounds.everywhere)
       m_everywhere.push_back(i);
-    } else if (bounds.min.x <= bounds.max.x) {
-      m_sorted.push_back({bounds.min[axis], bounds.max[axis], bounds.min[other1], bounds.max[other1],
-                          bounds.min[other2], bounds.max[other2], i, items[i].dynamic});
-    }
+    else if (bounds.min.x <= bounds.max.x)
+      m_placed.push_back(i);
   }
+  FileInCells(items);
   const auto addPair = [&](uint32_t first, uint32_t second) {
-    if (!items[first].dynamic && !items[second].dynamic) return;
-    pairs.emplace_back(std::min(first, second), std::max(first, second));
+    if (items[first].dynamic || items[second].dynamic)
+      pairs.emplace_back(std::min(first, second), std::max(first, second));
   };
 
-  std::sort(m_sorted.begin(), m_sorted.end(), [](const Entry& l, const Entry& r) { return l.low < r.low; });
-  // Each item meets the later-starting items that start before it ends.
-  for (size_t k = 0; k < m_sorted.size(); ++k) {
-    const Entry& entry = m_sorted[k];
-    for (size_t l = k + 1; l < m_sorted.size(); ++l) {
-      const Entry& later = m_sorted[l];
-      if (later.low > entry.high) break;
-      if ((entry.dynamic || later.dynamic) && later.low1 <= entry.high1 && entry.low1 <= later.high1 &&
-          later.low2 <= entry.high2 && entry.low2 <= later.high2)
-        addPair(entry.index, later.index);
+  // Within a cell, in index order; a pair covering several cells together is taken in the first of them only.
+  size_t begin = 0;
+  for (const uint32_t end : m_bucketEnds) {
+    for (size_t k = begin; k < end; ++k) {
+      const CellEntry& first = m_entries[k];
+      for (size_t l = k + 1; l < end; ++l) {
+        const CellEntry& second = m_entries[l];
+        // Without branches: the outcome is hard to guess, and most entries sharing a bucket do not overlap.
+        const bool overlap = (first.cell == second.cell) & ((first.dynamic | second.dynamic) != 0) &
+                             (first.min.x <= second.max.x) & (second.min.x <= first.max.x) &
+                             (first.min.y <= second.max.y) & (second.min.y <= first.max.y) &
+                             (first.min.z <= second.max.z) & (second.min.z <= first.max.z);
+        if (overlap && PackCell(glm::max(first.firstCell, second.firstCell)) == first.cell)
+          pairs.emplace_back(first.index, second.index);
+      }
     }
+    begin = end;
   }
+
+  for (uint32_t wide : m_largeItems)
+    for (uint32_t other : m_placed)
+      if (other != wide && !(m_large[other] && other < wide) && BoxesOverlap(items[wide].bounds, items[other].bounds))
+        addPair(wide, other);
 
   // Items reaching everywhere pair with every item that is not empty, and with each other.
   for (size_t k = 0; k < m_everywhere.size(); ++k) {
     const uint32_t wide = m_everywhere[k];
-    for (const Entry& entry : m_sorted) addPair(wide, entry.index);
+    for (uint32_t other : m_placed) addPair(wide, other);
     for (size_t l = k + 1; l < m_everywhere.size(); ++l) addPair(wide, m_everywhere[l]);
   }
+}
+
+void GridBroadphase::FileInCells(const std::vector<BroadphaseItem>& items) {
+  m_entries.clear();
+  m_bucketEnds.clear();
+  m_largeItems.clear();
+  m_sizes.clear();
+  m_large.assign(items.size(), 0);
+  if (m_placed.empty()) return;
+
+  glm::vec3 origin(FLT_MAX), top(-FLT_MAX);
+  for (uint32_t i : m_placed) {
+    const WorldBounds& bounds = items[i].bounds;
+    origin = glm::min(origin, bounds.min);
+    top = glm::max(top, bounds.max);
+    const glm::dvec3 size = glm::dvec3(bounds.max) - glm::dvec3(bounds.min);
+    m_sizes.push_back(static_cast<float>(std::max({size.x, size.y, size.z})));
+  }
+  // The median keeps a few huge items from making every cell coarse; the floor keeps the cells countable.
+  const auto middle = m_sizes.begin() + static_cast<std::ptrdiff_t>(m_sizes.size() / 2);
+  std::nth_element(m_sizes.begin(), middle, m_sizes.end());
+  const glm::dvec3 span = glm::dvec3(top) - glm::dvec3(origin);
+  double cellSize = std::max({2.0 * static_cast<double>(*middle), span.x / kCellsPerAxis, span.y / kCellsPerAxis,
+                              span.z / kCellsPerAxis});
+  if (!(cellSize > 0.0) || !std::isfinite(cellSize)) cellSize = 1.0;
+  const double perCell = 1.0 / cellSize;
+  // Monotonic in the coordinate, so bounds that overlap always share a cell; no coordinate lies below the
+  // origin, so truncating is flooring.
+  const auto cellOf = [perCell](float value, float from) {
+    const double at = (static_cast<double>(value) - static_cast<double>(from)) * perCell;
+    return static_cast<uint32_t>(std::min(std::max(at, 0.0), kCellsPerAxis));
+  };
+  const auto cellsOf = [&](const glm::vec3& corner) {
+    return glm::u32vec3(cellOf(corner.x, origin.x), cellOf(corner.y, origin.y), cellOf(corner.z, origin.z));
+  };
+
+  for (uint32_t i : m_placed) {
+    const glm::u32vec3 first = cellsOf(items[i].bounds.min);
+    const glm::u32vec3 last = cellsOf(items[i].bounds.max);
+    const glm::u64vec3 count = glm::u64vec3(last - first) + uint64_t{1};
+    if (count.x * count.y * count.z > kMaxCellsPerItem) {
+      m_large[i] = 1;
+      m_largeItems.push_back(i);
+      continue;
+    }
+    const WorldBounds& bounds = items[i].bounds;
+    const uint32_t dynamic = items[i].dynamic ? 1 : 0;
+    for (uint32_t x = first.x; x <= last.x; ++x)
+      for (uint32_t y = first.y; y <= last.y; ++y)
+        for (uint32_t z = first.z; z <= last.z; ++z)
+          m_entries.push_back({PackCell({x, y, z}), i, dynamic, bounds.min, bounds.max, first});
+  }
+  GatherByCell();
+}
+
+void GridBroadphase::GatherByCell() {
+  // A counting sort into buckets by a hash of the cell, twice as many buckets as entries: it keeps the input's
+  // index order within a bucket, and cells sharing a bucket are told apart by their keys.
+  uint32_t shift = 63;
+  while (shift > 40 && (uint64_t{1} << (64 - shift)) < 2 * m_entries.size()) --shift;
+  const auto bucketOf = [shift](uint64_t cell) { return static_cast<size_t>((cell * 0x9e3779b97f4a7c15ull) >> shift); };
+  m_bucketEnds.assign(size_t{1} << (64 - shift), 0);
+  for (const CellEntry& entry : m_entries) ++m_bucketEnds[bucketOf(entry.cell)];
+  uint32_t start = 0;
+  for (uint32_t& end : m_bucketEnds) {
+    const uint32_t count = end;
+    end = start;
+    start += count;
+  }
+  m_gathered.resize(m_entries.size());
+  for (const CellEntry& entry : m_entries) m_gathered[m_bucketEnds[bucketOf(entry.cell)]++] = entry;
+  m_entries.swap(m_gathered);
 }

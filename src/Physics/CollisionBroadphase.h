@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <glm/ext/vector_uint3_sized.hpp>
 #include <glm/vec3.hpp>
 
 #include "Physics/CollisionDispatch.h"
@@ -42,23 +43,37 @@ struct BroadphaseItem {
   bool dynamic = false;
 };
 
-// Sort-and-sweep along the axis over which the items spread most.
-class SweepAndPrune {
+// A uniform grid, rebuilt on every call, whose cell is about the size of the typical item: each item is filed in
+// the cells its bounds cover and meets the items sharing a cell, so the work grows with the number of items and of
+// overlapping pairs, not with how the items line up. Items covering too many cells (a mortar blast beside cannon
+// balls) are met by testing them against every item instead.
+class GridBroadphase {
  public:
-  // Every pair of items whose bounds overlap, at least one of them dynamic, as (lower index, higher index), in
-  // no particular order.
+  // Every pair of items whose bounds overlap, at least one of them dynamic, once each as (lower index, higher
+  // index), in no particular order.
   void FindPairs(const std::vector<BroadphaseItem>& items, std::vector<std::pair<uint32_t, uint32_t>>& pairs);
 
  private:
-  // An item's bounds on the sweep axis and the two others, kept together for a scan through memory in order.
-  struct Entry {
-    float low, high;
-    float low1, high1;
-    float low2, high2;
+  // One cell an item covers, with what the pair test reads of the item, kept together for a scan in order.
+  struct CellEntry {
+    uint64_t cell;
     uint32_t index;
-    bool dynamic;
+    uint32_t dynamic;
+    glm::vec3 min, max;
+    // The first cell the item covers; a pair is taken only in the first cell both cover.
+    glm::u32vec3 firstCell;
   };
 
-  std::vector<Entry> m_sorted;
+  void FileInCells(const std::vector<BroadphaseItem>& items);
+  void GatherByCell();
+
+  std::vector<CellEntry> m_entries;
+  std::vector<CellEntry> m_gathered;
+  // Where each bucket of m_entries ends once gathered.
+  std::vector<uint32_t> m_bucketEnds;
+  std::vector<uint8_t> m_large;
+  std::vector<uint32_t> m_placed;
+  std::vector<uint32_t> m_largeItems;
   std::vector<uint32_t> m_everywhere;
+  std::vector<float> m_sizes;
 };

@@ -1,8 +1,13 @@
 #include "Physics/CollisionDispatch.h"
 
 #include <cmath>
+#include <typeinfo>
 
+#include "Physics/AABBVolume.h"
 #include "Physics/CollisionTests.h"
+#include "Physics/ConvexPolygonVolume.h"
+#include "Physics/OBBVolume.h"
+#include "Physics/SphereVolume.h"
 
 namespace {
 constexpr int kVolumeKinds = 4;
@@ -36,6 +41,15 @@ const Sphere& AsSphere(const VolumeView& view) { return static_cast<const Sphere
 const AABB& AsAABB(const VolumeView& view) { return static_cast<const AABB&>(*view.shape); }
 const OBB& AsOBB(const VolumeView& view) { return static_cast<const OBB&>(*view.shape); }
 const ConvexPolygon& AsPolygon(const VolumeView& view) { return static_cast<const ConvexPolygon&>(*view.shape); }
+
+// The volume as the shape class its kind names, or null. The volume classes themselves are matched by their
+// type alone: a cross cast is costly, and the pass views every volume in every frame.
+template <class ShapeClass, class VolumeClass>
+const Shape* ShapeOf(const BoundingVolume& volume) {
+  if (typeid(volume) == typeid(VolumeClass))
+    return static_cast<const ShapeClass*>(static_cast<const VolumeClass*>(&volume));
+  return dynamic_cast<const ShapeClass*>(&volume);
+}
 
 // A box volume as an oriented box: its world corners, no rotation.
 OBB BoxOf(const AABB& box) { return OBB(AABB(box.GetWorldMin(), box.GetWorldMax()), glm::vec3(0.0f)); }
@@ -115,10 +129,10 @@ VolumeView ViewOf(const BoundingVolume& volume) {
   view.volume = &volume;
   view.kind = volume.volumeKind;
   switch (volume.volumeKind) {
-    case VolumeKind::Sphere: view.shape = dynamic_cast<const Sphere*>(&volume); break;
-    case VolumeKind::AABB: view.shape = dynamic_cast<const AABB*>(&volume); break;
-    case VolumeKind::OBB: view.shape = dynamic_cast<const OBB*>(&volume); break;
-    case VolumeKind::ConvexPolygon: view.shape = dynamic_cast<const ConvexPolygon*>(&volume); break;
+    case VolumeKind::Sphere: view.shape = ShapeOf<Sphere, SphereVolume>(volume); break;
+    case VolumeKind::AABB: view.shape = ShapeOf<AABB, AABBVolume>(volume); break;
+    case VolumeKind::OBB: view.shape = ShapeOf<OBB, OBBVolume>(volume); break;
+    case VolumeKind::ConvexPolygon: view.shape = ShapeOf<ConvexPolygon, ConvexPolygonVolume>(volume); break;
   }
   return view;
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <unordered_set>
 
 #include <glm/geometric.hpp>
 
@@ -21,29 +19,45 @@ void EraseObject(std::vector<GameObject*>& list, const GameObject* object) {
   list.erase(std::remove(list.begin(), list.end(), object), list.end());
 }
 
-// A contact key: two addresses in order.
-using Key = std::pair<const void*, const void*>;
-struct KeyHash {
-  size_t operator()(const Key& key) const {
-    const size_t first = std::hash<const void*>()(key.first);
-    return first ^ (std::hash<const void*>()(key.second) + 0x9e3779b97f4a7c15ull + (first << 6) + (first >> 2));
-  }
-};
-using KeySet = std::unordered_set<Key, KeyHash>;
-
+using Key = CollisionContactKey;
 Key KeyOf(const ObjectContact& contact) { return {contact.a, contact.b}; }
 Key KeyOf(const ShapeContact& contact) { return {contact.shape, contact.object}; }
 // A contact blanked by a removal while events were being published.
 bool IsBlank(const ObjectContact& contact) { return contact.a == nullptr && contact.b == nullptr; }
 bool IsBlank(const ShapeContact& contact) { return contact.shape == nullptr && contact.object == nullptr; }
 
+using KeyAt = CollisionSystem::KeyAt;
+
+// The keys of the contacts with their places, sorted by key; keys keeps its memory from frame to frame.
 template <class Contact>
-KeySet KeysOf(const std::vector<Contact>& contacts) {
-  KeySet keys;
-  keys.reserve(contacts.size());
-  for (const Contact& contact : contacts) keys.insert(KeyOf(contact));
-  return keys;
+void SortedKeysOf(const std::vector<Contact>& contacts, std::vector<KeyAt>& keys) {
+  keys.clear();
+  for (uint32_t i = 0; i < contacts.size(); ++i) keys.push_back({KeyOf(contacts[i]), i});
+  std::sort(keys.begin(), keys.end(), [](const KeyAt& l, const KeyAt& r) { return l.key < r.key; });
 }
+
+// Marks, by place, the contacts of each of two lists whose key the other list holds too: one walk along both
+// lists of sorted keys.
+void MarkShared(const std::vector<KeyAt>& a, const std::vector<KeyAt>& b, std::vector<uint8_t>& aShared,
+                std::vector<uint8_t>& bShared) {
+  aShared.assign(a.size(), 0);
+  bShared.assign(b.size(), 0);
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].key < b[j].key) {
+      ++i;
+    } else if (b[j].key < a[i].key) {
+      ++j;
+    } else {
+      const Key key = a[i].key;
+      for (; i < a.size() && a[i].key == key; ++i) aShared[a[i].index] = 1;
+      for (; j < b.size() && b[j].key == key; ++j) bShared[b[j].index] = 1;
+    }
+  }
+}
+
+// Whether the contact at index was marked; a list that grew meanwhile has unmarked contacts at its end.
+bool Marked(const std::vector<uint8_t>& shared, size_t index) { return index < shared.size() && shared[index]; }
 
 template <class Contact, class Names>
 void Purge(std::vector<Contact>& contacts, bool blankOnly, Names names) {
@@ -65,6 +79,25 @@ void EraseBlanks(std::vector<Contact>& contacts) {
 template <class Contact>
 bool StillThere(const std::vector<Contact>& contacts, size_t index) {
   return index < contacts.size() && !IsBlank(contacts[index]);
+}
+
+using Pair = std::pair<uint32_t, uint32_t>;
+
+// Sorts pairs whose first index is below count: counted into groups by the first index (keeping memory in starts
+// and scratch from call to call), then each group by the second.
+void SortPairs(std::vector<Pair>& pairs, uint32_t count, std::vector<uint32_t>& starts, std::vector<Pair>& scratch) {
+  starts.assign(count + 1, 0);
+  for (const Pair& pair : pairs) ++starts[pair.first + 1];
+  for (uint32_t i = 0; i < count; ++i) starts[i + 1] += starts[i];
+  scratch.resize(pairs.size());
+  for (const Pair& pair : pairs) scratch[starts[pair.first]++] = pair;  // each start moves to its group's end
+  uint32_t begin = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const auto first = scratch.begin() + begin, last = scratch.begin() + starts[i];
+    if (last - first > 1) std::sort(first, last);
+    begin = starts[i];
+  }
+  pairs.swap(scratch);
 }
 
 // Publishes an object-pair event as (a, b), then (b, a) unless a listener removed the pair meanwhile.
@@ -117,8 +150,8 @@ void CollisionSystem::FindCandidatePairs() {
       m_staticPairs.emplace_back(first, second - dynamicCount);
   }
   // The order of the lists decides the order of the records, and so of the events.
-  std::sort(m_dynamicPairs.begin(), m_dynamicPairs.end());
-  std::sort(m_staticPairs.begin(), m_staticPairs.end());
+  SortPairs(m_dynamicPairs, dynamicCount, m_pairStarts, m_pairs);
+  SortPairs(m_staticPairs, dynamicCount, m_pairStarts, m_pairs);
 }
 
 void CollisionSystem::Update() {
@@ -134,8 +167,8 @@ void CollisionSystem::Update() {
   FindCandidatePairs();
   const size_t dynamicCount = m_dynamicObjects.size();
 
-  std::vector<WorldBounds> shapeBounds;
-  shapeBounds.reserve(m_staticShapes.size());
+  std::vector<WorldBounds>& shapeBounds = m_shapeBounds;
+  shapeBounds.clear();
   for (const StaticShape& entry : m_staticShapes)
     shapeBounds.push_back(entry.shape ? BoundsOfShape(*entry.shape) : WorldBounds::Empty());
 
@@ -239,35 +272,43 @@ void CollisionSystem::CollideShapeWithProxy(Shape* shape, CollisionGroup group, 
 void CollisionSystem::SendCollisionEvents() {
   EventManager& bus = EventManager::GetInstance();
   m_sending = true;
-  const KeySet current = KeysOf(m_currentContacts);
-  const KeySet previous = KeysOf(m_previousContacts);
-  const KeySet currentShapes = KeysOf(m_currentShapeContacts);
-  const KeySet previousShapes = KeysOf(m_previousShapeContacts);
+  // Which of last frame's contacts persist and which of this frame's are known, decided before anything is
+  // published.
+  SortedKeysOf(m_previousContacts, m_keys[0]);
+  SortedKeysOf(m_currentContacts, m_keys[1]);
+  SortedKeysOf(m_previousShapeContacts, m_keys[2]);
+  SortedKeysOf(m_currentShapeContacts, m_keys[3]);
+  std::vector<uint8_t>& persisting = m_shared[0];
+  std::vector<uint8_t>& known = m_shared[1];
+  std::vector<uint8_t>& persistingShapes = m_shared[2];
+  std::vector<uint8_t>& knownShapes = m_shared[3];
+  MarkShared(m_keys[0], m_keys[1], persisting, known);
+  MarkShared(m_keys[2], m_keys[3], persistingShapes, knownShapes);
 
   // Listeners may destroy objects (their contacts are blanked) or change the game state (the lists empty), so
   // every step looks at the lists again rather than holding on to an element.
   for (size_t i = 0; i < m_previousContacts.size(); ++i) {
     if (IsBlank(m_previousContacts[i])) continue;
-    if (current.count(KeyOf(m_previousContacts[i])))
+    if (Marked(persisting, i))
       PublishBothWays<CollisionPersistedEvent>(bus, m_previousContacts, i);
     else
       PublishBothWays<CollisionEndedEvent>(bus, m_previousContacts, i);
   }
   for (size_t i = 0; i < m_currentContacts.size(); ++i) {
-    if (IsBlank(m_currentContacts[i]) || previous.count(KeyOf(m_currentContacts[i]))) continue;
+    if (IsBlank(m_currentContacts[i]) || Marked(known, i)) continue;
     PublishBothWays<CollisionStartedEvent>(bus, m_currentContacts, i);
   }
   for (size_t i = 0; i < m_previousShapeContacts.size(); ++i) {
     const ShapeContact contact = m_previousShapeContacts[i];
     if (IsBlank(contact)) continue;
-    if (currentShapes.count(KeyOf(contact)))
+    if (Marked(persistingShapes, i))
       bus.Publish(CollisionPersistedEvent(contact.object, nullptr));
     else
       bus.Publish(CollisionEndedEvent(contact.object, nullptr));
   }
   for (size_t i = 0; i < m_currentShapeContacts.size(); ++i) {
     const ShapeContact contact = m_currentShapeContacts[i];
-    if (IsBlank(contact) || previousShapes.count(KeyOf(contact))) continue;
+    if (IsBlank(contact) || Marked(knownShapes, i)) continue;
     bus.Publish(CollisionStartedEvent(contact.object, nullptr));
   }
   m_sending = false;

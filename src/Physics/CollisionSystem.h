@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@ struct ObjectContact {
   GameObject* b = nullptr;
 };
 
+// The two addresses of a contact, in order, to look it up by.
+using CollisionContactKey = std::pair<const void*, const void*>;
+
 // An object found touching a static shape.
 struct ShapeContact {
   Shape* shape = nullptr;
@@ -35,8 +39,8 @@ struct StaticShape {
 // push apart and bounce, FLOATER floats in WATER, the rest only report), and publishes the frame's collision
 // events through the EventManager.
 //
-// The pass goes through a sort-and-sweep broad phase over the volumes' world bounds, then tests and answers the
-// surviving pairs in the order of the lists (dynamic pairs i < j, then dynamic against static, then the static
+// The pass goes through a grid broad phase over the objects' world bounds, then tests and answers the surviving
+// pairs in the order of the lists (dynamic pairs i < j, then dynamic against static, then the static
 // shapes against the dynamic objects). Its contacts, answers and events are those of testing every pair
 // wherever the two volumes' world bounds overlap; a pair whose bounds do not overlap is never tested, so the
 // false hits the box tests can give without edge-against-edge axes are dropped for such pairs.
@@ -83,6 +87,12 @@ class CollisionSystem {
   std::vector<ShapeContact> m_previousShapeContacts;
   std::vector<ShapeContact> m_currentShapeContacts;
 
+  // A contact's key and its place in its list.
+  struct KeyAt {
+    CollisionContactKey key;
+    uint32_t index = 0;
+  };
+
  private:
   // One volume of a filed object as this pass sees it.
   struct VolumeProxy {
@@ -116,7 +126,12 @@ class CollisionSystem {
   std::vector<std::pair<uint32_t, uint32_t>> m_pairs;
   std::vector<std::pair<uint32_t, uint32_t>> m_dynamicPairs;
   std::vector<std::pair<uint32_t, uint32_t>> m_staticPairs;
-  SweepAndPrune m_broadphase;
+  std::vector<uint32_t> m_pairStarts;
+  std::vector<WorldBounds> m_shapeBounds;
+  GridBroadphase m_broadphase;
+  // The keys of the four contact lists, sorted, and which of their contacts the other frame's list holds too.
+  std::array<std::vector<KeyAt>, 4> m_keys;
+  std::array<std::vector<uint8_t>, 4> m_shared;
   // While events are being published, removals blank contacts in place instead of erasing them.
   bool m_sending = false;
 };

@@ -98,6 +98,27 @@ TEST_F(RendererSceneTest, EachSceneProgramDrawsWhereItsModelIs) {
   EXPECT_TRUE(log.Contains("no_such.obj", LogLevel::Error));
 }
 
+TEST_F(RendererSceneTest, ModelsCentredOutsideTheViewStillShowWhereTheyReachIntoIt) {
+  // The editor camera at (0, 0, 20) sees x within about +-20.5 and y within about +-11.5 at z = 0.
+  struct Case {
+    const char* name;
+    glm::vec3 position, scale, seenAt;
+  } cases[] = {
+      {"stretched across the left edge", {-27, 0, 0}, {8, 1, 1}, {-19.8f, 0, 0}},
+      {"stretched across the top edge", {0, 15, 0}, {1, 5, 1}, {0, 10.8f, 0}},
+  };
+  for (const Case& c : cases) MakeModel(c.name, "data/meshes/cube.obj", "simple", {0, 1, 0, 1}, c.position, c.scale);
+  FrameCapture capture(1920, 1080);
+  RenderEditorFrame(capture);
+  const Camera& camera = *Renderer::GetInstance().cameras.front();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [x, y] = PixelOf(camera, c.seenAt, Viewport(0, 0, 1920, 1080));
+    const Rgba pixel = capture.Pixel(x, y);
+    EXPECT_TRUE(Near(pixel, {0, 255, 0, 255})) << Describe(pixel);
+  }
+}
+
 TEST_F(RendererSceneTest, LineModeDoesNotLeakIntoTheNextEntry) {
   Model* wire = MakeModel("wire", "data/meshes/cube.obj", "simple", {1, 0, 0, 1}, {-4, 0, 0}, {3, 3, 3});
   Renderer::GetInstance().FindEntry(wire)->settings.fillmode = GL_LINE;

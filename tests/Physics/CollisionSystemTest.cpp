@@ -1,7 +1,9 @@
 #include "Physics/CollisionSystem.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -469,6 +471,53 @@ TEST_F(CollisionSystemTest, FloaterDroppedIntoTheSeaComesToRestAtItsWaterLine) {
 
 // --- Broad phase -------------------------------------------------------------------------------------------------
 
+namespace {
+// One pass, then the same objects tested pair by pair in list order from the same starting state: the contacts
+// (in order), the shape contacts (in order) and every body's answer must be the same. Returns the contact count.
+size_t ExpectPassEqualsEveryPair(const std::vector<GameObject*>& objects) {
+  CollisionSystem& collisions = CollisionSystem::GetInstance();
+  collisions.Update();
+  const std::vector<ObjectContact> contacts = collisions.m_currentContacts;
+  const std::vector<ShapeContact> shapeContacts = collisions.m_currentShapeContacts;
+  std::vector<std::array<glm::vec3, 3>> answered;
+  for (GameObject* object : objects) {
+    RigidBody& body = *object->GetComponent<RigidBody>();
+    answered.push_back({body.m_targetPosition, body.m_velocity, body.m_force});
+    body.m_targetPosition = object->GetComponent<Transform>()->position;
+    body.m_velocity = glm::vec3(0.0f);
+    body.m_force = glm::vec3(0.0f);
+  }
+
+  collisions.m_currentContacts.clear();
+  collisions.m_currentShapeContacts.clear();
+  const auto& dynamic = collisions.m_dynamicObjects;
+  for (size_t i = 0; i < dynamic.size(); ++i)
+    for (size_t j = i + 1; j < dynamic.size(); ++j) collisions.CollideObjects(dynamic[i], dynamic[j], true, false);
+  for (GameObject* d : dynamic)
+    for (GameObject* s : collisions.m_staticObjects) collisions.CollideObjects(d, s, true, true);
+  for (const StaticShape& shape : collisions.m_staticShapes)
+    for (GameObject* d : dynamic) collisions.CollideWithShape(shape.shape, shape.group, d, true);
+
+  EXPECT_EQ(collisions.m_currentContacts.size(), contacts.size());
+  for (size_t i = 0; i < std::min(contacts.size(), collisions.m_currentContacts.size()); ++i) {
+    EXPECT_EQ(collisions.m_currentContacts[i].a, contacts[i].a) << i;
+    EXPECT_EQ(collisions.m_currentContacts[i].b, contacts[i].b) << i;
+  }
+  EXPECT_EQ(collisions.m_currentShapeContacts.size(), shapeContacts.size());
+  for (size_t i = 0; i < std::min(shapeContacts.size(), collisions.m_currentShapeContacts.size()); ++i) {
+    EXPECT_EQ(collisions.m_currentShapeContacts[i].shape, shapeContacts[i].shape) << i;
+    EXPECT_EQ(collisions.m_currentShapeContacts[i].object, shapeContacts[i].object) << i;
+  }
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const RigidBody& body = *objects[i]->GetComponent<RigidBody>();
+    EXPECT_EQ(body.m_targetPosition, answered[i][0]) << objects[i]->name;
+    EXPECT_EQ(body.m_velocity, answered[i][1]) << objects[i]->name;
+    EXPECT_EQ(body.m_force, answered[i][2]) << objects[i]->name;
+  }
+  return contacts.size();
+}
+}  // namespace
+
 TEST_F(CollisionSystemTest, PassFindsWhatTestingEveryPairInListOrderFinds) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> place(-12.0f, 12.0f);
@@ -494,42 +543,68 @@ TEST_F(CollisionSystemTest, PassFindsWhatTestingEveryPairInListOrderFinds) {
     BodyOf(object).m_lastVelocity = glm::vec3(place(random), place(random), place(random));
     objects.push_back(object);
   }
+  EXPECT_GT(ExpectPassEqualsEveryPair(objects), 20u) << "the scene must be crowded enough to mean something";
+}
 
-  CollisionSystem& collisions = CollisionSystem::GetInstance();
-  collisions.Update();
-  const std::vector<ObjectContact> contacts = collisions.m_currentContacts;
-  const std::vector<ShapeContact> shapeContacts = collisions.m_currentShapeContacts;
-  std::vector<std::array<glm::vec3, 3>> answered;
-  for (GameObject* object : objects) {
-    RigidBody& body = BodyOf(object);
-    answered.push_back({body.m_targetPosition, body.m_velocity, body.m_force});
-    body.m_targetPosition = object->GetComponent<Transform>()->position;
-    body.m_velocity = glm::vec3(0.0f);
-    body.m_force = glm::vec3(0.0f);
-  }
-  ASSERT_GT(contacts.size(), 20u) << "the scene must be crowded enough to mean something";
-
-  collisions.m_currentContacts.clear();
-  collisions.m_currentShapeContacts.clear();
-  const auto& dynamic = collisions.m_dynamicObjects;
-  for (size_t i = 0; i < dynamic.size(); ++i)
-    for (size_t j = i + 1; j < dynamic.size(); ++j) collisions.CollideObjects(dynamic[i], dynamic[j], true, false);
-  for (GameObject* d : dynamic)
-    for (GameObject* s : collisions.m_staticObjects) collisions.CollideObjects(d, s, true, true);
-  for (const StaticShape& shape : collisions.m_staticShapes)
-    for (GameObject* d : dynamic) collisions.CollideWithShape(shape.shape, shape.group, d, true);
-
-  ASSERT_EQ(collisions.m_currentContacts.size(), contacts.size());
-  for (size_t i = 0; i < contacts.size(); ++i) {
-    EXPECT_EQ(collisions.m_currentContacts[i].a, contacts[i].a) << i;
-    EXPECT_EQ(collisions.m_currentContacts[i].b, contacts[i].b) << i;
-  }
-  ASSERT_EQ(collisions.m_currentShapeContacts.size(), shapeContacts.size());
-  for (size_t i = 0; i < objects.size(); ++i) {
-    const RigidBody& body = BodyOf(objects[i]);
-    EXPECT_EQ(body.m_targetPosition, answered[i][0]) << objects[i]->name;
-    EXPECT_EQ(body.m_velocity, answered[i][1]) << objects[i]->name;
-    EXPECT_EQ(body.m_force, answered[i][2]) << objects[i]->name;
+// Layouts that a broad phase can get wrong: where bodies sit (a point of the unit cube, scaled to the scene) and
+// how big each is.
+TEST_F(CollisionSystemTest, PassFindsWhatTestingEveryPairFindsInAwkwardLayouts) {
+  struct Case {
+    const char* name;
+    std::function<glm::vec3(std::mt19937&)> place;
+    std::function<float(std::mt19937&, int)> size;
+    size_t fewestContacts;
+  };
+  const auto uniform = [](std::mt19937& random, float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  const auto anywhere = [uniform](std::mt19937& random) {
+    return glm::vec3(uniform(random, -1, 1), uniform(random, -1, 1), uniform(random, -1, 1));
+  };
+  const Case cases[] = {
+      {"strung along x", [uniform](std::mt19937& r) { return glm::vec3(uniform(r, -60, 60), 0.5f, 0.0f); },
+       [uniform](std::mt19937& r, int) { return uniform(r, 0.3f, 1.0f); }, 20},
+      {"stacked up y", [uniform](std::mt19937& r) { return glm::vec3(0.0f, uniform(r, -60, 60), 0.0f); },
+       [uniform](std::mt19937& r, int) { return uniform(r, 0.3f, 1.0f); }, 20},
+      {"all on one spot", [](std::mt19937&) { return glm::vec3(2.0f, 0.5f, -3.0f); },
+       [uniform](std::mt19937& r, int) { return uniform(r, 0.3f, 1.0f); }, 1000},
+      {"two tight clusters far apart",
+       [uniform](std::mt19937& r) {
+         return glm::vec3(uniform(r, 0, 1) < 0.5f ? -5000.0f : 5000.0f, 0.0f, 0.0f) +
+                glm::vec3(uniform(r, -3, 3), uniform(r, -3, 3), uniform(r, -3, 3));
+       },
+       [uniform](std::mt19937& r, int) { return uniform(r, 0.3f, 1.0f); }, 30},
+      {"huge among tiny", [anywhere](std::mt19937& r) { return anywhere(r) * 20.0f; },
+       [uniform](std::mt19937& r, int i) { return i % 10 == 0 ? uniform(r, 8.0f, 30.0f) : uniform(r, 0.05f, 0.3f); },
+       80},
+      {"tiny spread thin under huge", [anywhere](std::mt19937& r) { return anywhere(r) * 10000.0f; },
+       [uniform](std::mt19937& r, int i) { return i % 3 == 0 ? 4000.0f : uniform(r, 0.01f, 0.05f); }, 40},
+  };
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> pick(0, 3);
+  const CollisionGroup groups[] = {SOLID, GHOST, WATER, FLOATER};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollisionSystem::GetInstance().ClearLists();
+    AddSea();
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 90; ++i) {
+      const glm::vec3 at = c.place(random);
+      GameObject* object = i % 4 == 3 ? Static("s" + std::to_string(i), at) : Dynamic("d" + std::to_string(i), at);
+      const float half = c.size(random, i);
+      const CollisionGroup group = groups[pick(random)];
+      switch (pick(random)) {
+        case 0: AddSphere(object, half, group); break;
+        case 1: AddBox(object, glm::vec3(half, 0.5f * half, half), group); break;
+        case 2: AddOrientedBox(object, glm::vec3(half), glm::vec3(0.0f, 10.0f * half, 0.0f), group); break;
+        default: AddCubePolygon(object, glm::vec3(half), group); break;
+      }
+      BodyOf(object).m_lastVelocity = anywhere(random);
+      objects.push_back(object);
+    }
+    EXPECT_GE(ExpectPassEqualsEveryPair(objects), c.fewestContacts);
+    for (GameObject* object : objects) object->Destroy();
+    m_level->DestroyDeadObjects();
   }
 }
 

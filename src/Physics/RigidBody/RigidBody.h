@@ -21,7 +21,7 @@ extern glm::vec3 g_gravity;
 
 // Gives its owner motion: mass, velocity, forces, damping and restitution. Every living body is listed
 // in the PhysicsWorld, which steps it.
-class RigidBody : public IComp {
+class RigidBody final : public IComp {
  public:
   // Lists the body at the end of the PhysicsWorld's list.
   RigidBody();
