@@ -99,3 +99,34 @@ TEST_F(RecomputeTest, WithoutAMeshSourceNothingChanges) {
   EXPECT_EQ(sphere.center, glm::vec3(1, 2, 3));
   EXPECT_EQ(sphere.radius, 4.0f);
 }
+
+TEST_F(RecomputeTest, PinnedPoseHoldsUntilUnpinned) {
+  GameObject* hull = MakeTurnedObject("hull");
+  auto* transform = hull->GetComponent<Transform>();
+  transform->position = {1, 2, 3};
+  ConvexPolygonVolume polygon;
+  polygon.owner = hull;
+  const glm::mat4 turned = transform->GetRotationMatrix();
+
+  polygon.PinOwnerPose();
+  transform->position = {7, 8, 9};
+  transform->rotation = {0, 0, 0};
+  EXPECT_EQ(polygon.GetOwnerPosition(), glm::vec3(1, 2, 3));
+  // The rotation is looked up when first asked for, then held.
+  EXPECT_EQ(polygon.GetOwnerRotationMatrix(), glm::mat4(1.0f));
+  transform->rotation = {0, 90, 0};
+  EXPECT_EQ(polygon.GetOwnerRotationMatrix(), glm::mat4(1.0f));
+  // A copy is a volume of its own, looking its owner up live.
+  const auto copy = polygon.CopyFor(hull);
+  EXPECT_EQ(copy->GetOwnerTransformPosition(), glm::vec3(7, 8, 9));
+  EXPECT_EQ(copy->GetOwnerTransformRotation(), turned);
+
+  polygon.UnpinOwnerPose();
+  EXPECT_EQ(polygon.GetOwnerPosition(), glm::vec3(7, 8, 9));
+  EXPECT_EQ(polygon.GetOwnerRotationMatrix(), turned);
+  // Pinning again takes the pose of that moment.
+  polygon.PinOwnerPose();
+  transform->position = {0, 0, 0};
+  EXPECT_EQ(polygon.GetOwnerPosition(), glm::vec3(7, 8, 9));
+  polygon.UnpinOwnerPose();
+}
