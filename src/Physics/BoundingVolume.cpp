@@ -1,5 +1,6 @@
 #include "Physics/BoundingVolume.h"
 
+#include <atomic>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -42,6 +43,8 @@ void BoundingVolume::PinOwnerPose() const {
   m_posePinned = false;
   m_rotationPinned = false;
   m_pinnedPosition = GetOwnerTransformPosition();
+  static std::atomic<uint64_t> pins{0};
+  m_pin = ++pins;
   m_posePinned = true;
 }
 

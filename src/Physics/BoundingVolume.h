@@ -78,9 +78,12 @@ class BoundingVolume : public ISerializable {
     copy->owner = newOwner;
     return copy;
   }
+  // 0 while unpinned; otherwise a number no other pin of any volume had, for what a class keeps per pin.
+  uint64_t PinNumber() const { return m_posePinned ? m_pin : 0; }
 
  private:
   // The owner's pose while pinned; a copy starts unpinned.
+  mutable uint64_t m_pin = 0;
   mutable bool m_posePinned = false;
   mutable bool m_rotationPinned = false;
   mutable glm::vec3 m_pinnedPosition{0.0f};

@@ -130,3 +130,39 @@ TEST_F(RecomputeTest, PinnedPoseHoldsUntilUnpinned) {
   EXPECT_EQ(polygon.GetOwnerPosition(), glm::vec3(7, 8, 9));
   polygon.UnpinOwnerPose();
 }
+
+TEST_F(RecomputeTest, PinnedBoxKeepsItsCornersAndRotationForThePinOnly) {
+  GameObject* hull = MakeTurnedObject("hull");
+  auto* transform = hull->GetComponent<Transform>();
+  OBBVolume box(AABB({-1, -1, -1}, {2, 1, 1}), {0, 30, 0});
+  box.owner = hull;
+  const auto cornersAt = [&](const glm::vec3& position, float yaw) {
+    OBB expected(AABB({-1, -1, -1}, {2, 1, 1}), {0, yaw, 0});
+    std::array<glm::vec3, 8> corners = expected.GetCorners();
+    for (glm::vec3& corner : corners) corner += position;
+    return corners;
+  };
+
+  box.PinOwnerPose();
+  const std::array<glm::vec3, 8> pinned = box.GetCorners();
+  EXPECT_EQ(pinned, cornersAt(glm::vec3(0.0f), 30.0f));
+  transform->position = {5, 0, 0};
+  EXPECT_EQ(box.GetCorners(), pinned);
+  EXPECT_EQ(box.GetRotationMatrix(), OBB::RotationFromEuler({0, 30, 0}));
+  // A copy made during the pin works its corners out for itself.
+  const auto copy = std::static_pointer_cast<OBBVolume>(box.CopyFor(hull));
+  copy->rotation = {0, 60, 0};
+  copy->PinOwnerPose();
+  EXPECT_EQ(copy->GetCorners(), cornersAt({5, 0, 0}, 60.0f));
+  EXPECT_EQ(copy->GetRotationMatrix(), OBB::RotationFromEuler({0, 60, 0}));
+  copy->UnpinOwnerPose();
+
+  box.UnpinOwnerPose();
+  box.rotation = {0, 45, 0};
+  EXPECT_EQ(box.GetCorners(), cornersAt({5, 0, 0}, 45.0f));
+  // A new pin works everything out again.
+  box.PinOwnerPose();
+  EXPECT_EQ(box.GetCorners(), cornersAt({5, 0, 0}, 45.0f));
+  EXPECT_EQ(box.GetRotationMatrix(), OBB::RotationFromEuler({0, 45, 0}));
+  box.UnpinOwnerPose();
+}

@@ -84,7 +84,9 @@ TEST(GridBroadphaseTest, FindsEveryOverlappingPairOnceInAnyLayout) {
         items.push_back({WorldBounds::Between(centre - half, centre + half), i % 3 != 0});
       }
       const Pairs expected = EveryOverlappingPair(items);
-      if (count == 300) EXPECT_FALSE(expected.empty());
+      if (count == 300) {
+        EXPECT_FALSE(expected.empty());
+      }
       EXPECT_EQ(GridPairs(grid, items), expected);
     }
   }
