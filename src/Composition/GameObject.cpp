@@ -104,7 +104,7 @@ bool GameObject::AddComponent(IComp* component) {
   ENGINE_ASSERT(component->owner == nullptr);
   const std::string typeName = GetCleanTypeName(typeid(*component));
   for (const IComp* present : components)
-    if (GetCleanTypeName(typeid(*present)) == typeName) return false;
+    if (HasCleanTypeName(typeid(*present), typeName)) return false;
   components.push_back(component);
   component->owner = this;
   return true;
@@ -112,7 +112,7 @@ bool GameObject::AddComponent(IComp* component) {
 
 bool GameObject::HasComponentNamed(const std::string& typeName) const {
   for (const IComp* present : components)
-    if (present && GetCleanTypeName(typeid(*present)) == typeName) return true;
+    if (present && HasCleanTypeName(typeid(*present), typeName)) return true;
   return false;
 }
 

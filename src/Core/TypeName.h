@@ -25,5 +25,9 @@ std::string GetCleanTypeName() {
   return GetCleanTypeName(typeid(T));
 }
 
+// Whether GetCleanTypeName(type) is name, without making the name: each thread keeps the names it has made, by
+// the type's address, until a type is registered again. Cheap enough for every component of every object.
+bool HasCleanTypeName(const std::type_info& type, const std::string& name);
+
 // Removes every "class " and then every "struct " from a type name, searching from the start each time.
 std::string StripTypeWords(std::string typeName);

@@ -1,5 +1,6 @@
 #include "Physics/BoundingVolume.h"
 
+#include <atomic>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,9 +18,39 @@ MeshPositionsSource& MeshSource() {
 }
 }  // namespace
 
+namespace {
+const Transform* TransformOf(const GameObject* owner) { return owner ? owner->GetComponent<Transform>() : nullptr; }
+}  // namespace
+
 glm::vec3 BoundingVolume::GetOwnerTransformPosition() const {
-  const Transform* transform = owner ? owner->GetComponent<Transform>() : nullptr;
+  if (m_posePinned) return m_pinnedPosition;
+  const Transform* transform = TransformOf(owner);
   return transform ? transform->position : glm::vec3(0.0f);
+}
+
+glm::mat4 BoundingVolume::GetOwnerTransformRotation() const {
+  if (m_rotationPinned) return m_pinnedRotation;
+  const Transform* transform = TransformOf(owner);
+  const glm::mat4 rotation = transform ? transform->GetRotationMatrix() : glm::mat4(1.0f);
+  if (m_posePinned) {
+    m_pinnedRotation = rotation;
+    m_rotationPinned = true;
+  }
+  return rotation;
+}
+
+void BoundingVolume::PinOwnerPose() const {
+  m_posePinned = false;
+  m_rotationPinned = false;
+  m_pinnedPosition = GetOwnerTransformPosition();
+  static std::atomic<uint64_t> pins{0};
+  m_pin = ++pins;
+  m_posePinned = true;
+}
+
+void BoundingVolume::UnpinOwnerPose() const {
+  m_posePinned = false;
+  m_rotationPinned = false;
 }
 
 MeshPositionsSource SetMeshPositionsSource(MeshPositionsSource source) {

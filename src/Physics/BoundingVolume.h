@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -52,8 +53,16 @@ class BoundingVolume : public ISerializable {
   // The enclosed volume in cubic metres (0 for a polygon).
   virtual float GetVolume() const = 0;
 
-  // The position of the owner's Transform; the origin without owner or Transform.
+  // The position of the owner's Transform; the origin without owner or Transform. While pinned, the pinned one.
   glm::vec3 GetOwnerTransformPosition() const;
+  // The rotation matrix of the owner's Transform; identity without owner or Transform. While pinned, the one the
+  // Transform had when pinned.
+  glm::mat4 GetOwnerTransformRotation() const;
+  // Holds the owner's current position (and, once asked for, its rotation matrix) until UnpinOwnerPose: a
+  // collision pass, which moves no Transform, tests each volume in many pairs at one pose.
+  void PinOwnerPose() const;
+  // Goes back to looking up the owner's Transform on every call.
+  void UnpinOwnerPose() const;
 
   const VolumeKind volumeKind;
   // The object the volume belongs to; null for temporaries.
@@ -69,6 +78,16 @@ class BoundingVolume : public ISerializable {
     copy->owner = newOwner;
     return copy;
   }
+  // 0 while unpinned; otherwise a number no other pin of any volume had, for what a class keeps per pin.
+  uint64_t PinNumber() const { return m_posePinned ? m_pin : 0; }
+
+ private:
+  // The owner's pose while pinned; a copy starts unpinned.
+  mutable uint64_t m_pin = 0;
+  mutable bool m_posePinned = false;
+  mutable bool m_rotationPinned = false;
+  mutable glm::vec3 m_pinnedPosition{0.0f};
+  mutable glm::mat4 m_pinnedRotation{1.0f};
 };
 
 // One collision volume of an object, with how it is refitted and answered.

@@ -33,6 +33,8 @@ WorldBounds BoundsOfPoints(const Points& points) {
 constexpr double kCellsPerAxis = static_cast<double>(1u << 20);
 // An item covering more cells than this is met by testing it against every item.
 constexpr uint64_t kMaxCellsPerItem = 64;
+// Up to this many placed items (a match), a sweep along x costs less than filing them in cells.
+constexpr size_t kMaxSweptItems = 64;
 
 uint64_t PackCell(const glm::u32vec3& cell) {
   return (static_cast<uint64_t>(cell.x) << 42) | (static_cast<uint64_t>(cell.y) << 21) | cell.z;
@@ -130,11 +132,41 @@ void GridBroadphase::FindPairs(const std::vector<BroadphaseItem>& items,
     else if (bounds.min.x <= bounds.max.x)
       m_placed.push_back(i);
   }
-  FileInCells(items);
   const auto addPair = [&](uint32_t first, uint32_t second) {
     if (items[first].dynamic || items[second].dynamic)
       pairs.emplace_back(std::min(first, second), std::max(first, second));
   };
+  if (m_placed.size() <= kMaxSweptItems)
+    SweepAlongX(items, addPair);
+  else
+    PairThroughCells(items, pairs, addPair);
+
+  // Items reaching everywhere pair with every item that is not empty, and with each other.
+  for (size_t k = 0; k < m_everywhere.size(); ++k) {
+    const uint32_t wide = m_everywhere[k];
+    for (uint32_t other : m_placed) addPair(wide, other);
+    for (size_t l = k + 1; l < m_everywhere.size(); ++l) addPair(wide, m_everywhere[l]);
+  }
+}
+
+template <class AddPair>
+void GridBroadphase::SweepAlongX(const std::vector<BroadphaseItem>& items, const AddPair& addPair) {
+  std::sort(m_placed.begin(), m_placed.end(),
+            [&items](uint32_t l, uint32_t r) { return items[l].bounds.min.x < items[r].bounds.min.x; });
+  for (size_t k = 0; k < m_placed.size(); ++k) {
+    const WorldBounds& first = items[m_placed[k]].bounds;
+    for (size_t l = k + 1; l < m_placed.size(); ++l) {
+      const WorldBounds& second = items[m_placed[l]].bounds;
+      if (second.min.x > first.max.x) break;  // and so does every later one
+      if (BoxesOverlap(first, second)) addPair(m_placed[k], m_placed[l]);
+    }
+  }
+}
+
+template <class AddPair>
+void GridBroadphase::PairThroughCells(const std::vector<BroadphaseItem>& items,
+                                      std::vector<std::pair<uint32_t, uint32_t>>& pairs, const AddPair& addPair) {
+  FileInCells(items);
 
   // Within a cell, in index order; a pair covering several cells together is taken in the first of them only.
   size_t begin = 0;
@@ -159,13 +191,6 @@ void GridBroadphase::FindPairs(const std::vector<BroadphaseItem>& items,
     for (uint32_t other : m_placed)
       if (other != wide && !(m_large[other] && other < wide) && BoxesOverlap(items[wide].bounds, items[other].bounds))
         addPair(wide, other);
-
-  // Items reaching everywhere pair with every item that is not empty, and with each other.
-  for (size_t k = 0; k < m_everywhere.size(); ++k) {
-    const uint32_t wide = m_everywhere[k];
-    for (uint32_t other : m_placed) addPair(wide, other);
-    for (size_t l = k + 1; l < m_everywhere.size(); ++l) addPair(wide, m_everywhere[l]);
-  }
 }
 
 void GridBroadphase::FileInCells(const std::vector<BroadphaseItem>& items) {

@@ -46,7 +46,7 @@ struct BroadphaseItem {
 // A uniform grid, rebuilt on every call, whose cell is about the size of the typical item: each item is filed in
 // the cells its bounds cover and meets the items sharing a cell, so the work grows with the number of items and of
 // overlapping pairs, not with how the items line up. Items covering too many cells (a mortar blast beside cannon
-// balls) are met by testing them against every item instead.
+// balls) are met by testing them against every item instead. A few items (a match) are swept along x instead.
 class GridBroadphase {
  public:
   // Every pair of items whose bounds overlap, at least one of them dynamic, once each as (lower index, higher
@@ -64,6 +64,13 @@ class GridBroadphase {
     glm::u32vec3 firstCell;
   };
 
+  // The pairs among the placed items, which it sorts by their lower x.
+  template <class AddPair>
+  void SweepAlongX(const std::vector<BroadphaseItem>& items, const AddPair& addPair);
+  // The pairs among the placed items through the grid.
+  template <class AddPair>
+  void PairThroughCells(const std::vector<BroadphaseItem>& items, std::vector<std::pair<uint32_t, uint32_t>>& pairs,
+                        const AddPair& addPair);
   void FileInCells(const std::vector<BroadphaseItem>& items);
   void GatherByCell();
 

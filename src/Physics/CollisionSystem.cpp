@@ -116,7 +116,8 @@ CollisionSystem& CollisionSystem::GetInstance() {
 
 // --- The pass ----------------------------------------------------------------------------------------------------
 
-CollisionSystem::ObjectProxy CollisionSystem::MakeProxy(GameObject* object, std::vector<VolumeProxy>& volumes) const {
+CollisionSystem::ObjectProxy CollisionSystem::MakeProxy(GameObject* object, std::vector<VolumeProxy>& volumes,
+                                                       bool pinPoses) const {
   ObjectProxy proxy;
   proxy.object = object;
   proxy.body = object->GetComponent<RigidBody>();
@@ -124,6 +125,7 @@ CollisionSystem::ObjectProxy CollisionSystem::MakeProxy(GameObject* object, std:
   proxy.bounds = WorldBounds::Empty();
   for (const BoundingVolumeEntry& entry : object->boundingVolumes) {
     if (!entry.volume) continue;
+    if (pinPoses) entry.volume->PinOwnerPose();
     VolumeProxy volume;
     volume.view = ViewOf(*entry.volume);
     volume.group = entry.collisionGroup;
@@ -162,8 +164,9 @@ void CollisionSystem::Update() {
 
   m_volumes.clear();
   m_proxies.clear();
-  for (GameObject* object : m_dynamicObjects) m_proxies.push_back(MakeProxy(object, m_volumes));
-  for (GameObject* object : m_staticObjects) m_proxies.push_back(MakeProxy(object, m_volumes));
+  // Until the events, which may move objects, every volume keeps the pose its owner has now.
+  for (GameObject* object : m_dynamicObjects) m_proxies.push_back(MakeProxy(object, m_volumes, true));
+  for (GameObject* object : m_staticObjects) m_proxies.push_back(MakeProxy(object, m_volumes, true));
   FindCandidatePairs();
   const size_t dynamicCount = m_dynamicObjects.size();
 
@@ -187,21 +190,22 @@ void CollisionSystem::Update() {
           CollideShapeWithProxy(entry.shape, entry.group, shapeBounds[e], m_proxies[d], m_volumes, firstIteration);
     }
   }
+  for (const VolumeProxy& volume : m_volumes) volume.view.volume->UnpinOwnerPose();
   SendCollisionEvents();
 }
 
 void CollisionSystem::CollideObjects(GameObject* a, GameObject* b, bool firstIteration, bool bIsStatic) {
   if (!a || !b) return;
   std::vector<VolumeProxy> volumes;
-  const ObjectProxy proxyA = MakeProxy(a, volumes);
-  const ObjectProxy proxyB = MakeProxy(b, volumes);
+  const ObjectProxy proxyA = MakeProxy(a, volumes, false);
+  const ObjectProxy proxyB = MakeProxy(b, volumes, false);
   CollideProxies(proxyA, proxyB, volumes, firstIteration, bIsStatic);
 }
 
 void CollisionSystem::CollideWithShape(Shape* shape, CollisionGroup group, GameObject* object, bool firstIteration) {
   if (!shape || !object) return;
   std::vector<VolumeProxy> volumes;
-  const ObjectProxy proxy = MakeProxy(object, volumes);
+  const ObjectProxy proxy = MakeProxy(object, volumes, false);
   CollideShapeWithProxy(shape, group, BoundsOfShape(*shape), proxy, volumes, firstIteration);
 }
 

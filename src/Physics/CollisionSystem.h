@@ -111,7 +111,8 @@ class CollisionSystem {
 
   CollisionSystem() = default;
 
-  ObjectProxy MakeProxy(GameObject* object, std::vector<VolumeProxy>& volumes) const;
+  // The proxy of an object, its volumes appended to volumes; pinPoses pins each volume's owner pose.
+  ObjectProxy MakeProxy(GameObject* object, std::vector<VolumeProxy>& volumes, bool pinPoses) const;
   void CollideProxies(const ObjectProxy& a, const ObjectProxy& b, const std::vector<VolumeProxy>& volumes,
                       bool firstIteration, bool bIsStatic);
   void CollideShapeWithProxy(Shape* shape, CollisionGroup group, const WorldBounds& shapeBounds,

@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "Composition/GameObject.h"
 #include "Composition/JsonHelpers.h"
-#include "Composition/Transform.h"
 #include "Model/Mesh.h"
 #include "Resources/ResourceMgr.h"
 
@@ -28,11 +26,6 @@ void ConvexPolygonVolume::SetMesh(const std::string& meshName) {
 std::shared_ptr<BoundingVolume> ConvexPolygonVolume::CopyFor(GameObject* newOwner) const {
   // The points are kept without the owner's rotation, so the copy needs no rebuild for its new owner.
   return CopyOwnedBy(*this, newOwner);
-}
-
-glm::mat4 ConvexPolygonVolume::GetOwnerRotationMatrix() const {
-  const Transform* transform = owner ? owner->GetComponent<Transform>() : nullptr;
-  return transform ? transform->GetRotationMatrix() : glm::mat4(1.0f);
 }
 
 void ConvexPolygonVolume::FromJson(nlohmann::json& value) {

@@ -40,7 +40,7 @@ class ConvexPolygonVolume : public ConvexPolygon, public BoundingVolume {
   // The owner's Transform position.
   glm::vec3 GetOwnerPosition() const override { return GetOwnerTransformPosition(); }
   // The owner's Transform rotation matrix; identity without owner or Transform.
-  glm::mat4 GetOwnerRotationMatrix() const override;
+  glm::mat4 GetOwnerRotationMatrix() const override { return GetOwnerTransformRotation(); }
 
  private:
   std::string m_meshName;

@@ -37,9 +37,9 @@ class OBB : public VolumeShape {
   float GetVolume() const;
 
   // RotationFromEuler(rotation).
-  glm::mat4 GetRotationMatrix() const;
+  virtual glm::mat4 GetRotationMatrix() const;
   // The box's corners in AABB::GetCorners order, turned about the owner-frame origin, plus the owner's position.
-  std::array<glm::vec3, 8> GetCorners() const;
+  virtual std::array<glm::vec3, 8> GetCorners() const;
 
   // The box before rotation, in the owner frame; normally without owner of its own.
   AABB box;

@@ -31,4 +31,14 @@ class OBBVolume : public OBB, public BoundingVolume {
 
   // The owner's Transform position.
   glm::vec3 GetOwnerPosition() const override { return GetOwnerTransformPosition(); }
+  // As OBB gives them; while the owner pose is pinned, worked out once per pin (the box does not change then).
+  glm::mat4 GetRotationMatrix() const override;
+  std::array<glm::vec3, 8> GetCorners() const override;
+
+ private:
+  // What was worked out during the pin of that number (0: nothing).
+  mutable uint64_t m_rotationPin = 0;
+  mutable uint64_t m_cornersPin = 0;
+  mutable glm::mat4 m_pinnedBoxRotation{1.0f};
+  mutable std::array<glm::vec3, 8> m_pinnedCorners{};
 };

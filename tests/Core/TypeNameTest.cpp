@@ -16,6 +16,21 @@ TEST(TypeName, RegisteredNameWinsOverTheCompilersName) {
   EXPECT_EQ(GetCleanTypeName<RegisteredThing>(), "Renamed");
 }
 
+TEST(TypeName, HasCleanTypeNameFollowsRegistration) {
+  struct LateThing {};
+  const std::string readable = GetCleanTypeName<LateThing>();
+  EXPECT_TRUE(HasCleanTypeName(typeid(LateThing), readable));
+  EXPECT_FALSE(HasCleanTypeName(typeid(LateThing), "Late"));
+  // The name kept from the first question must not outlive a registration.
+  RegisterTypeName<LateThing>("Late");
+  EXPECT_TRUE(HasCleanTypeName(typeid(LateThing), "Late"));
+  EXPECT_FALSE(HasCleanTypeName(typeid(LateThing), readable));
+  RegisterTypeName<LateThing>("Later");
+  EXPECT_FALSE(HasCleanTypeName(typeid(LateThing), "Late"));
+  EXPECT_TRUE(HasCleanTypeName(typeid(LateThing), "Later"));
+  EXPECT_FALSE(HasCleanTypeName(typeid(int), "Later"));
+}
+
 TEST(TypeName, UnregisteredTypeGivesItsReadableName) {
   EXPECT_EQ(GetCleanTypeName<UnregisteredThing>(), "(anonymous namespace)::UnregisteredThing");
   EXPECT_EQ(GetCleanTypeName<int>(), "int");

@@ -99,3 +99,70 @@ TEST_F(RecomputeTest, WithoutAMeshSourceNothingChanges) {
   EXPECT_EQ(sphere.center, glm::vec3(1, 2, 3));
   EXPECT_EQ(sphere.radius, 4.0f);
 }
+
+TEST_F(RecomputeTest, PinnedPoseHoldsUntilUnpinned) {
+  GameObject* hull = MakeTurnedObject("hull");
+  auto* transform = hull->GetComponent<Transform>();
+  transform->position = {1, 2, 3};
+  ConvexPolygonVolume polygon;
+  polygon.owner = hull;
+  const glm::mat4 turned = transform->GetRotationMatrix();
+
+  polygon.PinOwnerPose();
+  transform->position = {7, 8, 9};
+  transform->rotation = {0, 0, 0};
+  EXPECT_EQ(polygon.GetOwnerPosition(), glm::vec3(1, 2, 3));
+  // The rotation is looked up when first asked for, then held.
+  EXPECT_EQ(polygon.GetOwnerRotationMatrix(), glm::mat4(1.0f));
+  transform->rotation = {0, 90, 0};
+  EXPECT_EQ(polygon.GetOwnerRotationMatrix(), glm::mat4(1.0f));
+  // A copy is a volume of its own, looking its owner up live.
+  const auto copy = polygon.CopyFor(hull);
+  EXPECT_EQ(copy->GetOwnerTransformPosition(), glm::vec3(7, 8, 9));
+  EXPECT_EQ(copy->GetOwnerTransformRotation(), turned);
+
+  polygon.UnpinOwnerPose();
+  EXPECT_EQ(polygon.GetOwnerPosition(), glm::vec3(7, 8, 9));
+  EXPECT_EQ(polygon.GetOwnerRotationMatrix(), turned);
+  // Pinning again takes the pose of that moment.
+  polygon.PinOwnerPose();
+  transform->position = {0, 0, 0};
+  EXPECT_EQ(polygon.GetOwnerPosition(), glm::vec3(7, 8, 9));
+  polygon.UnpinOwnerPose();
+}
+
+TEST_F(RecomputeTest, PinnedBoxKeepsItsCornersAndRotationForThePinOnly) {
+  GameObject* hull = MakeTurnedObject("hull");
+  auto* transform = hull->GetComponent<Transform>();
+  OBBVolume box(AABB({-1, -1, -1}, {2, 1, 1}), {0, 30, 0});
+  box.owner = hull;
+  const auto cornersAt = [&](const glm::vec3& position, float yaw) {
+    OBB expected(AABB({-1, -1, -1}, {2, 1, 1}), {0, yaw, 0});
+    std::array<glm::vec3, 8> corners = expected.GetCorners();
+    for (glm::vec3& corner : corners) corner += position;
+    return corners;
+  };
+
+  box.PinOwnerPose();
+  const std::array<glm::vec3, 8> pinned = box.GetCorners();
+  EXPECT_EQ(pinned, cornersAt(glm::vec3(0.0f), 30.0f));
+  transform->position = {5, 0, 0};
+  EXPECT_EQ(box.GetCorners(), pinned);
+  EXPECT_EQ(box.GetRotationMatrix(), OBB::RotationFromEuler({0, 30, 0}));
+  // A copy made during the pin works its corners out for itself.
+  const auto copy = std::static_pointer_cast<OBBVolume>(box.CopyFor(hull));
+  copy->rotation = {0, 60, 0};
+  copy->PinOwnerPose();
+  EXPECT_EQ(copy->GetCorners(), cornersAt({5, 0, 0}, 60.0f));
+  EXPECT_EQ(copy->GetRotationMatrix(), OBB::RotationFromEuler({0, 60, 0}));
+  copy->UnpinOwnerPose();
+
+  box.UnpinOwnerPose();
+  box.rotation = {0, 45, 0};
+  EXPECT_EQ(box.GetCorners(), cornersAt({5, 0, 0}, 45.0f));
+  // A new pin works everything out again.
+  box.PinOwnerPose();
+  EXPECT_EQ(box.GetCorners(), cornersAt({5, 0, 0}, 45.0f));
+  EXPECT_EQ(box.GetRotationMatrix(), OBB::RotationFromEuler({0, 45, 0}));
+  box.UnpinOwnerPose();
+}

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,17 +73,22 @@ TEST(GridBroadphaseTest, FindsEveryOverlappingPairOnceInAnyLayout) {
   };
   GridBroadphase grid;  // one grid for every case, as the pass keeps one from frame to frame
   std::mt19937 random(5);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<BroadphaseItem> items;
-    for (int i = 0; i < 300; ++i) {
-      const glm::vec3 centre = c.place(random);
-      const glm::vec3 half = c.half(random, i);
-      items.push_back({WorldBounds::Between(centre - half, centre + half), i % 3 != 0});
+  // A few items are swept instead of filed in cells.
+  for (const int count : {300, 40}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(count) + " items");
+      std::vector<BroadphaseItem> items;
+      for (int i = 0; i < count; ++i) {
+        const glm::vec3 centre = c.place(random);
+        const glm::vec3 half = c.half(random, i);
+        items.push_back({WorldBounds::Between(centre - half, centre + half), i % 3 != 0});
+      }
+      const Pairs expected = EveryOverlappingPair(items);
+      if (count == 300) {
+        EXPECT_FALSE(expected.empty());
+      }
+      EXPECT_EQ(GridPairs(grid, items), expected);
     }
-    const Pairs expected = EveryOverlappingPair(items);
-    EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(GridPairs(grid, items), expected);
   }
 }
 

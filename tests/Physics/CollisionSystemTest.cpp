@@ -38,6 +38,21 @@ TEST_F(CollisionSystemTest, PairGivesStartedPersistedEndedBothWaysAcrossFrames) 
   EXPECT_TRUE(m_events.Take().empty());
 }
 
+TEST_F(CollisionSystemTest, VolumesFollowTheirOwnersAgainOnceThePassIsOver) {
+  GameObject* ship = Dynamic("ship", glm::vec3(0.0f));
+  AddCubePolygon(ship, glm::vec3(1.0f));
+  AddSphere(ship, 1.0f, GHOST);
+  Pass();
+  auto* transform = ship->GetComponent<Transform>();
+  transform->position = {4, 5, 6};
+  transform->rotation = {0, 90, 0};
+  // The debug drawing and the editor read the volumes between passes.
+  for (const BoundingVolumeEntry& entry : ship->boundingVolumes) {
+    EXPECT_EQ(entry.volume->GetOwnerTransformPosition(), glm::vec3(4, 5, 6));
+    EXPECT_EQ(entry.volume->GetOwnerTransformRotation(), transform->GetRotationMatrix());
+  }
+}
+
 TEST_F(CollisionSystemTest, OneFrameOrdersObjectPairsBeforeShapesAndEndedWithPersistedBeforeStarted) {
   AddSea();
   GameObject* leaving = Dynamic("leaving", glm::vec3(0.0f, 10.0f, 0.0f));
