@@ -31,13 +31,6 @@ void BaseNetwork::Reset() {
   NetworkManager::GetInstance().m_chosenLevelIndex = -1;
   m_startAcknowledgements = 0;
   m_outgoingQueue.clear();
-  for (int player = 0; player < kNetMaxPlayers; ++player) {
-    if (player == m_ownIndex) continue;
-    m_eventSequence[player] = -1;
-    m_stateSequence[player] = -1;
-    m_scoreSequence[player] = -1;
-    m_menuSequence[player] = 0;
-  }
   GameManager& match = GameManager::GetInstance();
   match.m_winnerName.clear();
   match.ClearPlayers();

@@ -54,10 +54,10 @@ class BaseNetwork {
   virtual bool HasJoined() const { return m_ownIndex >= 0; }
 
   // Back to the state before a match, keeping the connection: not in game, counters and start
-  // acknowledgements 0, player count 3, chalices not spawned, the queue emptied, the other players' entries
-  // of the event, state and score tables -1 and of the menu table 0, the NetworkManager's chosen level -1,
-  // the GameManager's winner name empty and its players cleared. The own index and the peer's own entries
-  // stay: its outgoing numbers only ever grow, so no receiver mistakes the next match's records for old ones.
+  // acknowledgements 0, player count 3, chalices not spawned, the queue emptied, the NetworkManager's chosen
+  // level -1, the GameManager's winner name empty and its players cleared. The own index and every sequence
+  // entry stay: every peer's outgoing numbers only ever grow, so the next match's records pass anyway, and a
+  // late copy from the match before cannot slip in behind a lowered watermark.
   void Reset();
 
   // The table of that kind, null for None.

@@ -126,7 +126,7 @@ TEST(BaseNetworkSequenceTest, AnOwnCounterAtIntMaxStaysThere) {
   EXPECT_EQ(peer.m_eventSequence[3], INT32_MAX);
 }
 
-TEST_F(BaseNetworkTest, ResetReturnsToTheLobbyButKeepsTheIndexAndTheOwnNumbers) {
+TEST_F(BaseNetworkTest, ResetReturnsToTheLobbyButKeepsTheIndexAndEveryWatermark) {
   TestPeer& peer = StartMatch(2, nullptr);
   peer.m_inGame = true;
   peer.m_stateInterval = 4;
@@ -152,9 +152,8 @@ TEST_F(BaseNetworkTest, ResetReturnsToTheLobbyButKeepsTheIndexAndTheOwnNumbers) 
   EXPECT_FALSE(peer.m_chalicesSpawned);
   EXPECT_EQ(peer.m_startAcknowledgements, 0);
   EXPECT_TRUE(peer.m_outgoingQueue.empty());
-  for (auto* table : {&peer.m_eventSequence, &peer.m_stateSequence, &peer.m_scoreSequence})
-    EXPECT_EQ(*table, (BaseNetwork::SequenceEntries{-1, -1, 22, -1}));
-  EXPECT_EQ(peer.m_menuSequence, (BaseNetwork::SequenceEntries{0, 0, 22, 0}));
+  for (auto* table : {&peer.m_eventSequence, &peer.m_stateSequence, &peer.m_scoreSequence, &peer.m_menuSequence})
+    EXPECT_EQ(*table, (BaseNetwork::SequenceEntries{20, 21, 22, 23}));
   EXPECT_EQ(NetworkManager::GetInstance().m_chosenLevelIndex, -1);
   EXPECT_EQ(match.m_winnerName, "");
   EXPECT_TRUE(match.m_players.empty());
