@@ -33,6 +33,10 @@ class Level : public BaseGameState {
   // one given; null goes back.
   static const InputManager& Input();
   static void UseInput(const InputManager* input);
+  // The way back after a match, on the host and on a client that got REMATCH: playerCount players in the
+  // menus, their split views and cameras, and the change to the ship choice (the players are left to the
+  // caller).
+  static void BackToTheShipChoice(int playerCount);
 
  private:
   // The return to the ship choice, with the menu music, when the match is over and pad 0's Start or the
@@ -41,7 +45,4 @@ class Level : public BaseGameState {
   // The host's return after a network match: REMATCH to every client, the peer reset, everyone's ship
   // choice again.
   void StartRematch(Host& host);
-  // The way back after a match: playerCount players in the menus, their split views and cameras, and the
-  // change to the ship choice (the players are left to the caller).
-  static void BackToTheShipChoice(int playerCount);
 };

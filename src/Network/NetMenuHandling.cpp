@@ -161,12 +161,6 @@ void NetMenuHandling::Rematch(const NetMessage& message, BaseNetwork& peer) {
   // The players of the ship choice; the match's count when the lobby's never came.
   int players = peer.m_lobbyPlayerCount;
   if (!IsPlayerCount(players)) players = IsPlayerCount(peer.m_playerCount) ? peer.m_playerCount : match.m_numPlayers;
-  match.m_numPlayers = players;
-  Window::GetInstance().SetupViewports(static_cast<unsigned int>(players));
-  match.CreateCameras();
-  match.m_inMenus = true;
-  match.m_matchOver = false;
-  match.m_introPlaying = false;
+  Level::BackToTheShipChoice(players);
   peer.Reset();
-  ChangeScene(kShipChoiceScene);
 }
