@@ -11,6 +11,7 @@
 #include "Resources/ResourceMgr.h"
 #include "support/LoopbackAudio.h"
 #include "support/ScratchFolder.h"
+#include "support/ShippedImporters.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(AudioManagerTest, LoadedSoundCapCountsDistinctSounds) {
 }
 
 TEST_F(AudioManagerTest, LoadSoundCachesByPathAndCapsDistinctSounds) {
-  if (ResourceMgr::GetInstance().GetImporters().count("Sound") == 0) ResourceMgr::GetInstance().RegisterImporters();
+  RegisterShippedImporters("Sound");
   const std::string tone = m_dir.File("tone.wav");
   Sound* first = m_manager.LoadSound(tone);
   ASSERT_NE(first, nullptr);
@@ -207,7 +208,7 @@ TEST_F(AudioManagerTest, LoadSoundCachesByPathAndCapsDistinctSounds) {
 TEST(AudioManagerWithoutSystem, LoadsNoSound) {
   ScratchFolder dir;
   ASSERT_TRUE(LoopbackAudio::WriteSine(dir.File("tone.wav"), 440.0, 0.1));
-  if (ResourceMgr::GetInstance().GetImporters().count("Sound") == 0) ResourceMgr::GetInstance().RegisterImporters();
+  RegisterShippedImporters("Sound");
   EXPECT_EQ(AudioManager::GetInstance().LoadSound(dir.File("tone.wav")), nullptr);
   EXPECT_EQ(ResourceMgr::GetInstance().GetPayload<Sound>(dir.File("tone.wav")), nullptr);
 }

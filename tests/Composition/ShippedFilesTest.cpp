@@ -15,6 +15,7 @@
 #include "support/ObjectModelFixture.h"
 #include "support/SceneKeySections.h"
 #include "support/ScratchFolder.h"
+#include "support/ShippedImporters.h"
 
 namespace {
 // The .json files of a data folder, in name order.
@@ -48,7 +49,7 @@ class ShippedFilesTest : public ObjectModelTest {
   // Models keep their draw settings only with their mesh loaded, which takes a GL context.
   static void SetUpTestSuite() {
     ObjectModelTest::SetUpTestSuite();
-    if (ResourceMgr::GetInstance().GetImporters().count("Mesh") == 0) ResourceMgr::GetInstance().RegisterImporters();
+    RegisterShippedImporters();
   }
   void SetUp() override {
     if (!GlContext::Acquire()) GTEST_SKIP() << "no display with an OpenGL 4.4 core context";

@@ -10,6 +10,7 @@
 #include "Composition/Transform.h"
 #include "support/EmitterAudioFixture.h"
 #include "support/LogCapture.h"
+#include "support/ShippedImporters.h"
 
 namespace {
 
@@ -365,7 +366,7 @@ TEST_F(SoundEmitterTest, EditorPanelAddsTheChosenEffect) {
 TEST(SoundEmitterWithoutDevice, PlaysAndKeepsItsBookkeeping) {
   ScratchFolder dir;
   ASSERT_TRUE(LoopbackAudio::WriteSine(dir.File("blip.wav"), 880.0, 0.05));
-  if (ResourceMgr::GetInstance().GetImporters().count("Sound") == 0) ResourceMgr::GetInstance().RegisterImporters();
+  RegisterShippedImporters("Sound");
   double now = 0.0;
   AudioSystem::Output none;
   none.clock = [&] { return now; };

@@ -24,6 +24,7 @@
 #include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
 #include "support/ShipSteeringFixture.h"
+#include "support/ShippedImporters.h"
 #include "support/SteppedFrames.h"
 
 namespace {
@@ -35,8 +36,7 @@ class SinkableTest : public ObjectModelTest {
  public:
   static void SetUpTestSuite() {
     ObjectModelTest::SetUpTestSuite();
-    ResourceMgr& resources = ResourceMgr::GetInstance();
-    if (resources.GetImporters().count("Mesh") == 0) resources.RegisterImporters();
+    RegisterShippedImporters();
   }
 
  protected:

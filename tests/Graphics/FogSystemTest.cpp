@@ -14,12 +14,13 @@
 #include "Physics/SphereVolume.h"
 #include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
+#include "support/ShippedImporters.h"
 
 namespace {
 class FogSystemTest : public ObjectModelTest {
  protected:
   void SetUp() override {
-    if (ResourceMgr::GetInstance().GetImporters().count("Mesh") == 0) ResourceMgr::GetInstance().RegisterImporters();
+    RegisterShippedImporters();
   }
 
   FogSystem* MakeFog(const glm::vec3& position, const glm::vec3& scale, bool withTransform = true) {

@@ -9,6 +9,7 @@
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
+#include "support/ShippedImporters.h"
 
 namespace {
 // A scene whose one triangle mesh (plus a point face) is used by the root and by the root's child.
@@ -40,7 +41,7 @@ std::unique_ptr<aiScene> SharedMeshScene() {
 }
 
 void EnsureImporters() {
-  if (ResourceMgr::GetInstance().GetImporters().count("Texture") == 0) ResourceMgr::GetInstance().RegisterImporters();
+  RegisterShippedImporters("Texture");
 }
 }  // namespace
 

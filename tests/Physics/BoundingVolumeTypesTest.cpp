@@ -8,13 +8,14 @@
 #include "Physics/SphereVolume.h"
 #include "Resources/ResourceMgr.h"
 #include "support/ObjectModelFixture.h"
+#include "support/ShippedImporters.h"
 
 namespace {
 class BoundingVolumeTypesTest : public ObjectModelTest {
  public:
   static void SetUpTestSuite() {
     ObjectModelTest::SetUpTestSuite();
-    if (ResourceMgr::GetInstance().GetImporters().count("Mesh") == 0) ResourceMgr::GetInstance().RegisterImporters();
+    RegisterShippedImporters();
   }
 };
 }  // namespace

@@ -9,6 +9,7 @@
 #include "PhysicsTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/ObjectModelFixture.h"
+#include "support/ShippedImporters.h"
 
 namespace {
 constexpr const char* kCube = "data/meshes/cube.obj";
@@ -17,7 +18,7 @@ class ConvexPolygonVolumeTest : public ObjectModelTest {
  public:
   static void SetUpTestSuite() {
     ObjectModelTest::SetUpTestSuite();
-    if (ResourceMgr::GetInstance().GetImporters().count("Mesh") == 0) ResourceMgr::GetInstance().RegisterImporters();
+    RegisterShippedImporters();
   }
 
   // An object "reef" whose Transform stands it at (10, 0, 0), turned a quarter about y.

@@ -22,6 +22,7 @@
 #include "GlContext.h"
 #include "ImGuiDriver.h"
 #include "SceneFolderFixture.h"
+#include "ShippedImporters.h"
 
 // The level editor in a scratch data folder, on a headless interface context (no back ends) at 1920 by 1080,
 // with an editor camera at (0, 0, 20) looking along -z and the game's meshes. Frame() runs what the main loop
@@ -36,8 +37,7 @@ class EditorTest : public SceneFolderTest {
     std::filesystem::create_directories("data");
     std::filesystem::create_directory_symlink(repository / "data/meshes", "data/meshes");
     m_repository = repository;
-    ResourceMgr& resources = ResourceMgr::GetInstance();
-    if (resources.GetImporters().count("Mesh") == 0) resources.RegisterImporters();
+    RegisterShippedImporters();
     // Volumes are fitted to the models' meshes, as the engine's registration sets it up.
     SetMeshPositionsSource(&Model::MeshPositionsOf);
     ImGuiLayer& layer = ImGuiLayer::GetInstance();

@@ -26,6 +26,7 @@
 #include "Graphics/Window.h"
 #include "Physics/AABBVolume.h"
 #include "Resources/ResourceMgr.h"
+#include "ShippedImporters.h"
 
 class EffectsLevel {
  public:
@@ -37,7 +38,7 @@ class EffectsLevel {
   EffectsLevel() {
     Factory& factory = Factory::GetInstance();
     if (!factory.FindCreator("ParticleSystem")) factory.RegisterTypes();
-    if (ResourceMgr::GetInstance().GetImporters().count("Mesh") == 0) ResourceMgr::GetInstance().RegisterImporters();
+    RegisterShippedImporters();
     nlohmann::json keys = nlohmann::json::parse(R"({
       "Wave_LightPosition": {"x": 1000.0, "y": 50.0, "z": 0.0}, "Wave_Ambient": {"x": 1.0, "y": 1.0, "z": 1.0},
       "Wave_Scale": {"x": 10.0, "y": 10.0, "z": 10.0}, "Wave_Shininess": 32, "Sea_Scale": {"x": 200.0, "y": 200.0},

@@ -9,6 +9,7 @@
 #include "Audio/AudioSettings.h"
 #include "Composition/SoundEmitter.h"
 #include "Resources/ResourceMgr.h"
+#include "ShippedImporters.h"
 #include "support/LoopbackAudio.h"
 #include "support/ObjectModelFixture.h"
 #include "support/ScratchFolder.h"
@@ -18,7 +19,7 @@
 class EmitterAudioTest : public ObjectModelTest {
  protected:
   void SetUp() override {
-    if (ResourceMgr::GetInstance().GetImporters().count("Sound") == 0) ResourceMgr::GetInstance().RegisterImporters();
+    RegisterShippedImporters("Sound");
     ASSERT_TRUE(LoopbackAudio::WriteSine(m_dir.File("tone.wav"), 440.0, 6.0));
     ASSERT_TRUE(LoopbackAudio::WriteSine(m_dir.File("low.wav"), 220.0, 6.0));
     ASSERT_TRUE(LoopbackAudio::WriteSine(m_dir.File("blip.wav"), 880.0, 0.05));

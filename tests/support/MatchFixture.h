@@ -26,6 +26,7 @@
 #include "Graphics/Window.h"
 #include "Physics/RigidBody/RigidBody.h"
 #include "Resources/ResourceMgr.h"
+#include "ShippedImporters.h"
 #include "support/GlContext.h"
 #include "support/SceneKeySections.h"
 #include "support/SceneFolderFixture.h"
@@ -41,8 +42,7 @@ class MatchTest : public SceneFolderTest {
 
   static void SetUpTestSuite() {
     SceneFolderTest::SetUpTestSuite();
-    ResourceMgr& resources = ResourceMgr::GetInstance();
-    if (resources.GetImporters().count("Mesh") == 0) resources.RegisterImporters();
+    RegisterShippedImporters();
   }
 
   void SetUp() override {

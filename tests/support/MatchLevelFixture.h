@@ -13,6 +13,7 @@
 #include "Gameplay/GameManager.h"
 #include "Graphics/Window.h"
 #include "Resources/ResourceMgr.h"
+#include "ShippedImporters.h"
 #include "support/GlContext.h"
 #include "support/SceneFolderFixture.h"
 #include "support/SceneKeySections.h"
@@ -23,7 +24,7 @@ class MatchLevelTest : public SceneFolderTest {
  public:
   static void SetUpTestSuite() {
     SceneFolderTest::SetUpTestSuite();
-    if (ResourceMgr::GetInstance().GetImporters().count("Mesh") == 0) ResourceMgr::GetInstance().RegisterImporters();
+    RegisterShippedImporters();
   }
 
  protected:

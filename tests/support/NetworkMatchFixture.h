@@ -21,6 +21,7 @@
 #include "Network/NetworkManager.h"
 #include "Network/NetProtocol.h"
 #include "Resources/ResourceMgr.h"
+#include "ShippedImporters.h"
 #include "support/GlContext.h"
 #include "support/SceneFolderFixture.h"
 #include "support/SceneKeySections.h"
@@ -39,8 +40,7 @@ class NetworkMatchTest : public SceneFolderTest {
 
   static void SetUpTestSuite() {
     SceneFolderTest::SetUpTestSuite();
-    ResourceMgr& resources = ResourceMgr::GetInstance();
-    if (resources.GetImporters().count("Mesh") == 0) resources.RegisterImporters();
+    RegisterShippedImporters();
   }
 
  protected:

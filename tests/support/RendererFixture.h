@@ -20,6 +20,7 @@
 #include "Graphics/Window.h"
 #include "Model/Model.h"
 #include "Resources/ResourceMgr.h"
+#include "ShippedImporters.h"
 #include "support/ObjectModelFixture.h"
 
 // The game's own window (1920 by 1080, 4x MSAA) with the Renderer started as the program starts it: the
@@ -35,8 +36,7 @@ class RendererTest : public ObjectModelTest {
     if (!window.GetHandle()) Renderer::GetInstance().Initialize();
     ASSERT_NE(window.GetHandle(), nullptr);
     glfwMakeContextCurrent(window.GetHandle());
-    ResourceMgr& resources = ResourceMgr::GetInstance();
-    if (resources.GetImporters().count("Mesh") == 0) resources.RegisterImporters();
+    RegisterShippedImporters();
     window.SetupViewports(1);
     m_cameraCount = Renderer::GetInstance().cameras.size();
   }

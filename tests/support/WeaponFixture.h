@@ -22,6 +22,7 @@
 #include "Network/NetworkManager.h"
 #include "Physics/RigidBody/RigidBody.h"
 #include "Resources/ResourceMgr.h"
+#include "ShippedImporters.h"
 #include "support/GlContext.h"
 #include "support/ObjectModelFixture.h"
 #include "support/ShipSteeringFixture.h"
@@ -57,8 +58,7 @@ class WeaponTest : public ObjectModelTest {
  public:
   static void SetUpTestSuite() {
     ObjectModelTest::SetUpTestSuite();
-    ResourceMgr& resources = ResourceMgr::GetInstance();
-    if (resources.GetImporters().count("Mesh") == 0) resources.RegisterImporters();
+    RegisterShippedImporters();
   }
 
  protected:
