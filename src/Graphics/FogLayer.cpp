@@ -242,7 +242,7 @@ void FogLayer::Begin() {
   const int view[4] = {m_view.x0, m_view.y0, m_view.x1, m_view.y1};
   const int layer[4] = {m_layer.x0, m_layer.y0, m_layer.x1, m_layer.y1};
   const GLfloat farthest = 1.0f;
-  // Copies and clears cover this view's rectangles alone: the layers keep the scene's pixel positions.
+  // Copies and clears cover this view's rectangles alone: the layer keeps the view's place, scaled down.
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.sceneDepthFramebuffer);
   if (format.bits > 0) {
