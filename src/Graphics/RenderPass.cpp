@@ -7,6 +7,24 @@
 #include "Graphics/Window.h"
 
 namespace {
+// Puts back the framebuffers bound when it was made (the scene target during a frame, or whatever a caller drew into).
+class FramebufferBindings {
+ public:
+  FramebufferBindings() {
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_draw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &m_read);
+  }
+  ~FramebufferBindings() {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m_draw));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_read));
+  }
+  FramebufferBindings(const FramebufferBindings&) = delete;
+  FramebufferBindings& operator=(const FramebufferBindings&) = delete;
+
+ private:
+  GLint m_draw = 0, m_read = 0;
+};
+
 const Viewport* FindPlayerViewport(unsigned int playerIndex) {
   const auto& viewports = Window::GetInstance().GetViewports();
   const auto found = viewports.find("Player" + std::to_string(playerIndex));
@@ -42,6 +60,7 @@ void RenderPass::CreateTarget(unsigned int playerIndex) {
   }
   const Viewport* viewport = FindPlayerViewport(playerIndex);
   if (!viewport) return;
+  const FramebufferBindings previous;
   Target target;
   target.width = viewport->width;
   target.height = viewport->height;
@@ -63,7 +82,6 @@ void RenderPass::CreateTarget(unsigned int playerIndex) {
   glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target.colourTexture, 0);
   const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
   glDrawBuffers(1, &drawBuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   m_targets[playerIndex] = target;
 }
 
@@ -76,6 +94,7 @@ unsigned int RenderPass::Render(const std::shared_ptr<Camera>& camera, unsigned 
     target = GetTarget(playerIndex);
     if (!target) return 0;
   }
+  const FramebufferBindings previous;
   glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
   const Viewport local(0, 0, target->width, target->height);
   glViewport(0, 0, static_cast<GLsizei>(local.width), static_cast<GLsizei>(local.height));
@@ -83,7 +102,6 @@ unsigned int RenderPass::Render(const std::shared_ptr<Camera>& camera, unsigned 
   glClear(static_cast<GLbitfield>(clearMask));
   glCullFace(static_cast<GLenum>(cullFace));
   if (drawView) drawView(camera, local);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return target->colourTexture;
 }
 

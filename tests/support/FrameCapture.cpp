@@ -43,12 +43,17 @@ void FrameCapture::Bind() const {
 void FrameCapture::Read() { ResolveFrom(m_multisampled); }
 
 void FrameCapture::ReadWindow() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
-  ResolveFrom(0);
+  GLint drawn = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawn));
+  if (drawn == 0) glReadBuffer(GL_BACK);
+  ResolveFrom(static_cast<GLuint>(drawn));
 }
 
 void FrameCapture::ResolveFrom(GLuint source) {
+  GLint drawn = 0, read = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved);
   glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -56,7 +61,9 @@ void FrameCapture::ResolveFrom(GLuint source) {
   m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Drawing goes on where it was.
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
 }
 
 std::array<std::uint8_t, 4> FrameCapture::Pixel(int x, int y) const {

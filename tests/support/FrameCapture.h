@@ -21,7 +21,9 @@ class FrameCapture {
   void Bind() const;
   // Resolves and reads the whole target; later Pixel calls look at this copy.
   void Read();
-  // Resolves and reads the back buffer of the current window (framebuffer 0) over this capture's size.
+  // Resolves and reads, over this capture's size, the frame being drawn as the window will show it after the
+  // swap: the framebuffer bound for drawing (the game window's scene target during a frame), or the back
+  // buffer when that is framebuffer 0.
   void ReadWindow();
   // The RGBA bytes of pixel (x, y) of the last Read, origin at the bottom left.
   std::array<std::uint8_t, 4> Pixel(int x, int y) const;
@@ -34,7 +36,7 @@ class FrameCapture {
   int Height() const { return m_height; }
 
  private:
-  // Resolves source's colour into the single-sample copy and reads it.
+  // Resolves source's colour into the single-sample copy and reads it; the bindings stay as they were.
   void ResolveFrom(GLuint source);
 
   int m_width, m_height;
