@@ -77,7 +77,7 @@ class Window {
   // target again for the next frame.
   void SwapBuffers();
   // The target frames are drawn into; it follows the window's framebuffer size.
-  const SceneTarget& GetSceneTarget() const { return m_sceneTarget; }
+  SceneTarget& GetSceneTarget() { return m_sceneTarget; }
 
   // Draws the frame described by frame into the bound framebuffer (the scene target during a frame): updates the cameras, then
   // draws the views of the frame's mode, then the debug shapes. Clears nothing but the winner's rectangle.

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 FrameCapture::FrameCapture(int width, int height) : m_width(width), m_height(height) {
+  // Made after a frame was drawn, the capture must not take the frame's framebuffer away from a later read.
+  const Bindings previous = CurrentBindings();
   glGenRenderbuffers(1, &m_colour);
   glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, width, height);
@@ -24,11 +26,11 @@ FrameCapture::FrameCapture(int width, int height) : m_width(width), m_height(hei
   glBindFramebuffer(GL_FRAMEBUFFER, m_resolved);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolvedColour);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  Restore(previous);
 }
 
 FrameCapture::~FrameCapture() {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Deleting a bound framebuffer binds 0 in its place; any other binding stays.
   const GLuint framebuffers[] = {m_multisampled, m_resolved};
   const GLuint renderbuffers[] = {m_colour, m_depth, m_resolvedColour};
   glDeleteFramebuffers(2, framebuffers);
@@ -51,9 +53,7 @@ void FrameCapture::ReadWindow() {
 }
 
 void FrameCapture::ResolveFrom(GLuint source) {
-  GLint drawn = 0, read = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  const Bindings previous = CurrentBindings();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved);
   glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -61,9 +61,19 @@ void FrameCapture::ResolveFrom(GLuint source) {
   m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
-  // Drawing goes on where it was.
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+  Restore(previous);
+}
+
+FrameCapture::Bindings FrameCapture::CurrentBindings() {
+  Bindings bindings;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bindings.draw);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bindings.read);
+  return bindings;
+}
+
+void FrameCapture::Restore(const Bindings& bindings) {
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bindings.draw));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(bindings.read));
 }
 
 std::array<std::uint8_t, 4> FrameCapture::Pixel(int x, int y) const {

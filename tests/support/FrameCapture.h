@@ -9,7 +9,8 @@
 
 // An off-screen, 4x multisampled colour and depth target of a fixed size, for drawing in tests and reading
 // the pixels back. Multisampled pixels cannot be read directly: Read resolves them into a single-sample
-// framebuffer first. Needs a current GL context.
+// framebuffer first. Making a capture and reading leave the caller's framebuffer bindings as they were (Bind
+// changes them). Needs a current GL context.
 class FrameCapture {
  public:
   FrameCapture(int width, int height);
@@ -36,6 +37,12 @@ class FrameCapture {
   int Height() const { return m_height; }
 
  private:
+  // The framebuffers bound for drawing and reading.
+  struct Bindings {
+    GLint draw = 0, read = 0;
+  };
+  static Bindings CurrentBindings();
+  static void Restore(const Bindings& bindings);
   // Resolves source's colour into the single-sample copy and reads it; the bindings stay as they were.
   void ResolveFrom(GLuint source);
 
