@@ -4,27 +4,10 @@
 
 #include <string>
 
+#include "Graphics/FramebufferBindings.h"
 #include "Graphics/Window.h"
 
 namespace {
-// Puts back the framebuffers bound when it was made (the scene target during a frame, or whatever a caller drew into).
-class FramebufferBindings {
- public:
-  FramebufferBindings() {
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_draw);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &m_read);
-  }
-  ~FramebufferBindings() {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m_draw));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_read));
-  }
-  FramebufferBindings(const FramebufferBindings&) = delete;
-  FramebufferBindings& operator=(const FramebufferBindings&) = delete;
-
- private:
-  GLint m_draw = 0, m_read = 0;
-};
-
 const Viewport* FindPlayerViewport(unsigned int playerIndex) {
   const auto& viewports = Window::GetInstance().GetViewports();
   const auto found = viewports.find("Player" + std::to_string(playerIndex));

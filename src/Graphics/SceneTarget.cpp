@@ -6,10 +6,11 @@
 
 #include "Core/Log.h"
 #include "Graphics/CurrentContext.h"
+#include "Graphics/FramebufferBindings.h"
 
 SceneTarget::~SceneTarget() {
   // At the process's end the context may be gone already; its objects went with it.
-  if (HasCurrentGlContext()) Release();
+  if (m_framebuffer && HasCurrentGlContext()) Release();
 }
 
 void SceneTarget::Resize(unsigned int width, unsigned int height) {
@@ -17,15 +18,12 @@ void SceneTarget::Resize(unsigned int width, unsigned int height) {
   m_width = width;
   m_height = height;
   if (!m_framebuffer) return;
-  GLint drawn = 0, read = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
-  const GLuint old = m_framebuffer;
+  // Whoever drew into the old buffers draws into the new ones; any other binding stays.
+  FramebufferBindings previous;
+  const unsigned int old = m_framebuffer;
   Release();
   Make();
-  // Whoever drew into the old buffers draws into the new ones; any other binding stays.
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn) == old ? m_framebuffer : static_cast<GLuint>(drawn));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read) == old ? m_framebuffer : static_cast<GLuint>(read));
+  previous.Replace(old, m_framebuffer);
 }
 
 void SceneTarget::Bind() {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "Graphics/FramebufferBindings.h"
+
 FrameCapture::FrameCapture(int width, int height) : m_width(width), m_height(height) {
   // Made after a frame was drawn, the capture must not take the frame's framebuffer away from a later read.
-  const Bindings previous = CurrentBindings();
+  const FramebufferBindings previous;
   glGenRenderbuffers(1, &m_colour);
   glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, width, height);
@@ -26,7 +28,6 @@ FrameCapture::FrameCapture(int width, int height) : m_width(width), m_height(hei
   glBindFramebuffer(GL_FRAMEBUFFER, m_resolved);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolvedColour);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  Restore(previous);
 }
 
 FrameCapture::~FrameCapture() {
@@ -53,7 +54,7 @@ void FrameCapture::ReadWindow() {
 }
 
 void FrameCapture::ResolveFrom(GLuint source) {
-  const Bindings previous = CurrentBindings();
+  const FramebufferBindings previous;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved);
   glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -61,19 +62,6 @@ void FrameCapture::ResolveFrom(GLuint source) {
   m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
-  Restore(previous);
-}
-
-FrameCapture::Bindings FrameCapture::CurrentBindings() {
-  Bindings bindings;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bindings.draw);
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bindings.read);
-  return bindings;
-}
-
-void FrameCapture::Restore(const Bindings& bindings) {
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bindings.draw));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(bindings.read));
 }
 
 std::array<std::uint8_t, 4> FrameCapture::Pixel(int x, int y) const {

@@ -37,12 +37,6 @@ class FrameCapture {
   int Height() const { return m_height; }
 
  private:
-  // The framebuffers bound for drawing and reading.
-  struct Bindings {
-    GLint draw = 0, read = 0;
-  };
-  static Bindings CurrentBindings();
-  static void Restore(const Bindings& bindings);
   // Resolves source's colour into the single-sample copy and reads it; the bindings stay as they were.
   void ResolveFrom(GLuint source);
 
