@@ -68,7 +68,7 @@ TEST_F(HUDOwnerDrawTest, AnotherMachinesShipBeforeTheLocalOneHidesNothingAndTheB
   }
   local->Update();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  window.BindSceneTarget();
   glViewport(0, 0, 1920, 1080);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   // As if the scene had left the nearest depth everywhere.
