@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -117,7 +116,7 @@ void BM_Frame(benchmark::State& state) {
   FrameViews frame;
   frame.mode = FrameViews::Mode::LocalMatch;
   for (auto _ : state) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window.BindSceneTarget();
     glViewport(0, 0, 1920, 1080);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -128,7 +127,8 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Arg(1)->Arg(4)->ArgName("viewports")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Writes the window's back buffer, resolved from its multisamples, as a PNG (top row first).
+// Writes the frame drawn into the window's scene target, resolved from its multisamples, as a PNG (top row
+// first).
 void WriteScreenshot(const std::string& path) {
   GLuint framebuffer = 0, colour = 0;
   glGenFramebuffers(1, &framebuffer);
@@ -137,14 +137,13 @@ void WriteScreenshot(const std::string& path) {
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1920, 1080);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, Window::GetInstance().GetSceneTarget().Framebuffer());
   glBlitFramebuffer(0, 0, 1920, 1080, 0, 0, 1920, 1080, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   std::vector<unsigned char> pixels(1920 * 1080 * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, 1920, 1080, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  Window::GetInstance().BindSceneTarget();
   glDeleteRenderbuffers(1, &colour);
   glDeleteFramebuffers(1, &framebuffer);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -230,7 +229,7 @@ void StepMatchFrame() {
   constexpr float kFrame = 1.0f / 60.0f;
   FrameTimer::GetInstance().SetFrameTime(kFrame);
   EffectsManager::GetInstance().Update(kFrame, GameManager::GetInstance().m_matchOver);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  Window::GetInstance().BindSceneTarget();
   glViewport(0, 0, 1920, 1080);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -251,13 +250,13 @@ GLuint64 CountFramePrimitives() {
   GLuint64 primitives = 0;
   glGetQueryObjectui64v(query, GL_QUERY_RESULT, &primitives);
   glDeleteQueries(1, &query);
-  glfwSwapBuffers(Window::GetInstance().GetHandle());
+  Window::GetInstance().SwapBuffers();
   return primitives;
 }
 
 // The bare program the match frame is held against: per viewport one draw of a grid of triangles that covers
-// the viewport once, in a one-colour program, with the depth test, the window's multisampling, a clear and
-// the buffer swap. Holds its GL objects for the run.
+// the viewport once, in a one-colour program, with the depth test, drawn into the window's multisampled scene
+// target as the game's frames are, a clear, and the resolve and buffer swap. Holds its GL objects for the run.
 class BareFrame {
  public:
   // A grid of at least triangles triangles over normalised device coordinates.
@@ -298,8 +297,9 @@ class BareFrame {
 
   // One frame: the grid split evenly over the window's viewports, swapped and finished.
   void Draw() const {
-    const std::map<std::string, Viewport>& viewports = Window::GetInstance().GetViewports();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Window& window = Window::GetInstance();
+    const std::map<std::string, Viewport>& viewports = window.GetViewports();
+    window.BindSceneTarget();
     glViewport(0, 0, 1920, 1080);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -314,7 +314,7 @@ class BareFrame {
     }
     glBindVertexArray(0);
     glUseProgram(0);
-    glfwSwapBuffers(Window::GetInstance().GetHandle());
+    window.SwapBuffers();
     glFinish();
   }
 
@@ -366,13 +366,13 @@ void BM_MatchFrame(benchmark::State& state, const char* levelFile) {
     state.SkipWithError("the level made no ships");
     return;
   }
-  GLFWwindow* window = Window::GetInstance().GetHandle();
+  Window& window = Window::GetInstance();
   // The fog banks as they stand after twenty seconds of play, their planes grown and faded in to the full;
   // then the ships settle on the sea before the measured frames.
   EffectsManager::GetInstance().Update(20.0f, false);
   for (int frame = 0; frame < 60; ++frame) {
     StepMatchFrame();
-    glfwSwapBuffers(window);
+    window.SwapBuffers();
   }
   const GLuint64 primitives = CountFramePrimitives();
   glFinish();
@@ -380,7 +380,7 @@ void BM_MatchFrame(benchmark::State& state, const char* levelFile) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     StepMatchFrame();
-    glfwSwapBuffers(window);
+    window.SwapBuffers();
     glFinish();
     frameTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }

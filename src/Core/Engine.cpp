@@ -118,6 +118,9 @@ void Engine::ShowSplash() {
   states.Update();
   EffectsManager::GetInstance().Initialize(renderer.shaders);
 
+  // The one splash frame goes straight into the window: making the multisampled scene target and resolving
+  // it the first time would keep the splash off the screen about twice as long. The menus get the target.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ClearToBlack();
   RenderFrame();
   glfwSwapBuffers(window.GetHandle());
@@ -128,6 +131,8 @@ void Engine::EnterMainMenu() {
   GameStateManager& states = GameStateManager::GetInstance();
   states.ChangeState(std::make_unique<Level>(Level::kMainMenu));
   states.Update();
+  // From here on every frame is drawn into the multisampled target.
+  Window::GetInstance().BindSceneTarget();
 }
 
 void Engine::RenderFrame() {
@@ -142,6 +147,8 @@ void Engine::RunFrame() {
   InputManager::GetInstance().Update();
   EffectsManager::GetInstance().Update(FrameTimer::GetInstance().dt(), GameManager::GetInstance().m_matchOver);
   AudioManager::GetInstance().Update();
+  // A frame starts in the scene target, whatever the previous frame's last pass left bound.
+  Window::GetInstance().BindSceneTarget();
   ClearToBlack();
   GameStateManager& states = GameStateManager::GetInstance();
   states.Update();
@@ -154,7 +161,7 @@ void Engine::RunFrame() {
   RenderFrame();
   // The editor's interface goes over the drawn frame; the shapes it queues show in the next one.
   if (states.CurrentIs<EditorLevel>()) Editor::GetInstance().Update();
-  glfwSwapBuffers(Window::GetInstance().GetHandle());
+  Window::GetInstance().SwapBuffers();
 }
 
 bool Engine::ShouldClose() {

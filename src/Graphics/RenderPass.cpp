@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Graphics/FramebufferBindings.h"
 #include "Graphics/Window.h"
 
 namespace {
@@ -42,6 +43,7 @@ void RenderPass::CreateTarget(unsigned int playerIndex) {
   }
   const Viewport* viewport = FindPlayerViewport(playerIndex);
   if (!viewport) return;
+  const FramebufferBindings previous;
   Target target;
   target.width = viewport->width;
   target.height = viewport->height;
@@ -63,7 +65,6 @@ void RenderPass::CreateTarget(unsigned int playerIndex) {
   glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target.colourTexture, 0);
   const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
   glDrawBuffers(1, &drawBuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   m_targets[playerIndex] = target;
 }
 
@@ -76,6 +77,7 @@ unsigned int RenderPass::Render(const std::shared_ptr<Camera>& camera, unsigned 
     target = GetTarget(playerIndex);
     if (!target) return 0;
   }
+  const FramebufferBindings previous;
   glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
   const Viewport local(0, 0, target->width, target->height);
   glViewport(0, 0, static_cast<GLsizei>(local.width), static_cast<GLsizei>(local.height));
@@ -83,7 +85,6 @@ unsigned int RenderPass::Render(const std::shared_ptr<Camera>& camera, unsigned 
   glClear(static_cast<GLbitfield>(clearMask));
   glCullFace(static_cast<GLenum>(cullFace));
   if (drawView) drawView(camera, local);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return target->colourTexture;
 }
 

@@ -36,8 +36,8 @@ class RenderPass {
   // Nothing for a viewport that is missing or empty (an existing target is freed).
   void CreateTarget(unsigned int playerIndex);
   // Draws camera's view into player playerIndex's target (made or remade to the viewport's size first),
-  // clearing it to green; returns the colour texture, 0 when the player has no viewport. Framebuffer 0 is
-  // bound afterwards.
+  // clearing it to green; returns the colour texture, 0 when the player has no viewport. The framebuffers
+  // bound before (the scene target during a frame) are bound again afterwards.
   unsigned int Render(const std::shared_ptr<Camera>& camera, unsigned int playerIndex, const DrawView& drawView);
   // Frees every target (a new window size).
   void ReleaseTargets();

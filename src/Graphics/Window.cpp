@@ -51,7 +51,9 @@ void Window::Initialize() {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 4);
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-  glfwWindowHint(GLFW_SAMPLES, 4);
+  // The window has no samples of its own (software OpenGL takes twice as long to open a multisampled one):
+  // frames are drawn into the multisampled scene target and resolved into it.
+  glfwWindowHint(GLFW_SAMPLES, 0);
   m_window = glfwCreateWindow(1920, 1080, "Torvaline", nullptr, nullptr);
   if (!m_window) FailStartUp("The 1920 by 1080 window with an OpenGL 4.4 core context could not be created");
   glfwMakeContextCurrent(m_window);
@@ -111,6 +113,7 @@ void Window::Initialize() {
 }
 
 void Window::Shutdown() {
+  m_sceneTarget.Release();
   if (m_window) glfwDestroyWindow(m_window);
   m_window = nullptr;
   m_shadowFramebuffer = 0;
@@ -209,6 +212,8 @@ void Window::SetFullscreen(bool on) {
   glfwSetWindowMonitor(m_window, on ? monitor : nullptr, m_x, m_y, static_cast<int>(m_width),
                        static_cast<int>(m_height), GLFW_DONT_CARE);
   glfwSwapInterval(vsync ? 1 : 0);
+  const auto [framebufferWidth, framebufferHeight] = GetFramebufferSize();
+  m_sceneTarget.Resize(framebufferWidth, framebufferHeight);
 }
 
 void Window::Resize(unsigned int width, unsigned int height) {
@@ -223,7 +228,14 @@ void Window::Resize(unsigned int width, unsigned int height) {
   if (m_resizeListener) m_resizeListener();
 }
 
+void Window::SwapBuffers() {
+  m_sceneTarget.ResolveToWindow();
+  glfwSwapBuffers(m_window);
+}
+
 void Window::RelayoutViewports() {
+  const auto [framebufferWidth, framebufferHeight] = GetFramebufferSize();
+  m_sceneTarget.Resize(framebufferWidth, framebufferHeight);
   // Torpedo-view targets follow their viewports' new sizes when next drawn; the old ones go now.
   m_renderPass.ReleaseTargets();
   if (!m_singleViewport) {
@@ -409,7 +421,7 @@ bool Window::RenderNetworkMatch(const FrameViews& frame) {
     DrawTorpedoView(camera, frame.localPlayerIndex, frame.torpedoFired);
     return false;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  m_sceneTarget.Bind();
   DrawViewContents(camera, area);
   return true;
 }

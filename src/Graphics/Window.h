@@ -8,6 +8,7 @@
 
 #include "Graphics/FrameViews.h"
 #include "Graphics/RenderPass.h"
+#include "Graphics/SceneTarget.h"
 #include "Graphics/Viewport.h"
 
 class Camera;
@@ -69,7 +70,16 @@ class Window {
   // that cameras and off-screen targets can follow; one listener, replaced by the next.
   void SetResizeListener(std::function<void()> listener) { m_resizeListener = std::move(listener); }
 
-  // Draws the frame described by frame into the current (default) framebuffer: updates the cameras, then
+  // Binds the multisampled target every frame is drawn into (made at the framebuffer size on first use), for
+  // drawing and reading. A frame starts with this; the torpedo view and other off-screen passes return to it.
+  void BindSceneTarget() { m_sceneTarget.Bind(); }
+  // Ends a frame: resolves the scene target into the window's back buffer, swaps the buffers and binds the
+  // target again for the next frame.
+  void SwapBuffers();
+  // The target frames are drawn into; it follows the window's framebuffer size.
+  SceneTarget& GetSceneTarget() { return m_sceneTarget; }
+
+  // Draws the frame described by frame into the bound framebuffer (the scene target during a frame): updates the cameras, then
   // draws the views of the frame's mode, then the debug shapes. Clears nothing but the winner's rectangle.
   void Render(const FrameViews& frame);
   // The sky, sea, effects and debug passes every view and frame runs; set once at start-up.
@@ -105,7 +115,8 @@ class Window {
 
  private:
   Window() = default;
-  // Lays out the viewports again after a size change, as the last layout request asked.
+  // Lays out the viewports again after a size change, as the last layout request asked, and sizes the scene
+  // target to the framebuffer.
   void RelayoutViewports();
   // The first frame's set-up: the "Plane" object and the pass.
   void MakePlaneObject();
@@ -134,4 +145,5 @@ class Window {
   GameObject* m_plane = nullptr;
   RenderPass m_renderPass;
   ViewPasses m_passes;
+  SceneTarget m_sceneTarget;
 };

@@ -220,6 +220,39 @@ TEST_F(WindowRenderTest, FrigatePlayersSeeTheTorpedoViewInTargetsOfTheirOwnSize)
   EXPECT_TRUE(Near(CentreOf("Player1"), kPixels[1])) << Describe(CentreOf("Player1"));
 }
 
+TEST_F(WindowRenderTest, TheTorpedoViewReturnsToTheFramebufferTheFrameIsDrawnInto) {
+  Window& window = Window::GetInstance();
+  window.SetupViewports(2);
+  MatchAspects({"Player0", "Player1"});
+  Players(2);
+  MatchPlayers::Current().players[0].shipIsFrigate = true;
+  MatchPlayers::Current().players[0].ownTorpedoRunning = true;
+  FrameViews frame;
+  frame.mode = FrameViews::Mode::LocalMatch;
+  frame.torpedoFired = true;
+  const auto drawing = [] {
+    GLint name = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &name);
+    return name;
+  };
+  // The first torpedo view makes its target, later ones reuse it: both return.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ClearWindow(0, 0, 0);
+    window.Render(frame);
+    EXPECT_EQ(drawing(), static_cast<GLint>(window.GetSceneTarget().Framebuffer()));
+  }
+  // Drawn into another framebuffer (a screenshot's own), the frame stays there too.
+  FrameCapture elsewhere(1920, 1080);
+  elsewhere.Bind();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  window.Render(frame);
+  elsewhere.Read();
+  EXPECT_GT(elsewhere.Pixel(720, 540)[1], 150) << "the torpedo view's clear over player 0's viewport";
+  window.BindSceneTarget();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(WindowRenderTest, NetworkMatchDrawsTheLocalPlayerOrNothing) {
   Window& window = Window::GetInstance();
   Players(4);

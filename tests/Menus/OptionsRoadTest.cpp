@@ -36,7 +36,7 @@ float Aspect(const Camera& camera) { return camera.projection[1][1] / camera.pro
 
 // The frame as drawn now, read back from the window at its framebuffer size.
 FrameCapture& DrawnFrame(FrameCapture& capture) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  Window::GetInstance().BindSceneTarget();
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Engine::RenderFrame();

@@ -113,9 +113,9 @@ class EffectsLevel {
     sea.UploadSea();
   }
 
-  // Clears the window's back buffer and draws the match's views with Window::Render.
+  // Clears the window's scene target and draws the match's views with Window::Render.
   void RenderFrame() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Window::GetInstance().BindSceneTarget();
     glViewport(0, 0, 1920, 1080);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "Graphics/FramebufferBindings.h"
+
 FrameCapture::FrameCapture(int width, int height) : m_width(width), m_height(height) {
+  // Made after a frame was drawn, the capture must not take the frame's framebuffer away from a later read.
+  const FramebufferBindings previous;
   glGenRenderbuffers(1, &m_colour);
   glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, width, height);
@@ -24,11 +28,10 @@ FrameCapture::FrameCapture(int width, int height) : m_width(width), m_height(hei
   glBindFramebuffer(GL_FRAMEBUFFER, m_resolved);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolvedColour);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 FrameCapture::~FrameCapture() {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Deleting a bound framebuffer binds 0 in its place; any other binding stays.
   const GLuint framebuffers[] = {m_multisampled, m_resolved};
   const GLuint renderbuffers[] = {m_colour, m_depth, m_resolvedColour};
   glDeleteFramebuffers(2, framebuffers);
@@ -43,12 +46,15 @@ void FrameCapture::Bind() const {
 void FrameCapture::Read() { ResolveFrom(m_multisampled); }
 
 void FrameCapture::ReadWindow() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
-  ResolveFrom(0);
+  GLint drawn = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawn));
+  if (drawn == 0) glReadBuffer(GL_BACK);
+  ResolveFrom(static_cast<GLuint>(drawn));
 }
 
 void FrameCapture::ResolveFrom(GLuint source) {
+  const FramebufferBindings previous;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved);
   glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -56,7 +62,6 @@ void FrameCapture::ResolveFrom(GLuint source) {
   m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::array<std::uint8_t, 4> FrameCapture::Pixel(int x, int y) const {

@@ -9,7 +9,8 @@
 
 // An off-screen, 4x multisampled colour and depth target of a fixed size, for drawing in tests and reading
 // the pixels back. Multisampled pixels cannot be read directly: Read resolves them into a single-sample
-// framebuffer first. Needs a current GL context.
+// framebuffer first. Making a capture and reading leave the caller's framebuffer bindings as they were (Bind
+// changes them). Needs a current GL context.
 class FrameCapture {
  public:
   FrameCapture(int width, int height);
@@ -21,7 +22,9 @@ class FrameCapture {
   void Bind() const;
   // Resolves and reads the whole target; later Pixel calls look at this copy.
   void Read();
-  // Resolves and reads the back buffer of the current window (framebuffer 0) over this capture's size.
+  // Resolves and reads, over this capture's size, the frame being drawn as the window will show it after the
+  // swap: the framebuffer bound for drawing (the game window's scene target during a frame), or the back
+  // buffer when that is framebuffer 0.
   void ReadWindow();
   // The RGBA bytes of pixel (x, y) of the last Read, origin at the bottom left.
   std::array<std::uint8_t, 4> Pixel(int x, int y) const;
@@ -34,7 +37,7 @@ class FrameCapture {
   int Height() const { return m_height; }
 
  private:
-  // Resolves source's colour into the single-sample copy and reads it.
+  // Resolves source's colour into the single-sample copy and reads it; the bindings stay as they were.
   void ResolveFrom(GLuint source);
 
   int m_width, m_height;

@@ -19,6 +19,7 @@
 #include "Core/GameStateManager.h"
 #include "Core/InputManager.h"
 #include "Core/Level.h"
+#include "Graphics/Window.h"
 #include "support/ScriptedPads.h"
 #include "support/FrameCapture.h"
 
@@ -110,7 +111,7 @@ class MenuScript {
   static void Screenshot(const std::string& name, const std::function<void()>& drawnFirst = {}) {
     const char* folder = std::getenv("NAVAL_SCREENSHOT_DIR");
     if (!folder || !*folder) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Window::GetInstance().BindSceneTarget();
     glViewport(0, 0, 1920, 1080);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -23,7 +23,7 @@
 #include "ShippedImporters.h"
 #include "support/ObjectModelFixture.h"
 
-// The game's own window (1920 by 1080, 4x MSAA) with the Renderer started as the program starts it: the
+// The game's own window (1920 by 1080, drawn 4x multisampled) with the Renderer started as the program starts it: the
 // editor camera, every shader of src/Shaders/ and the fog texture. Made once per test process and current
 // during each test; skipped without a display. Objects and match records are cleared after each test.
 class RendererTest : public ObjectModelTest {
@@ -90,9 +90,9 @@ class RendererTest : public ObjectModelTest {
             viewport.y + static_cast<int>(y * static_cast<float>(viewport.height))};
   }
 
-  // Clears the window's back buffer to colour.
+  // Starts a frame in the window's scene target, cleared to colour.
   static void ClearWindow(float r, float g, float b) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Window::GetInstance().BindSceneTarget();
     glViewport(0, 0, 1920, 1080);
     glClearColor(r, g, b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

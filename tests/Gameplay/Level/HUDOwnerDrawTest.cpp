@@ -72,7 +72,7 @@ TEST_F(HUDOwnerDrawTest, AnotherMachinesShipBeforeTheLocalOneHidesNothingAndTheB
   MakeDisplay("Player0", false);  // listed first, with no record on this machine
   MakeBarsOnlyDisplay("Player1");
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  window.BindSceneTarget();
   glViewport(0, 0, 1920, 1080);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   // As if the scene had left the nearest depth everywhere.
