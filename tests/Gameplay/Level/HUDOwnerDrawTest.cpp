@@ -129,7 +129,7 @@ TEST_F(HUDOwnerDrawTest, TheDepthClearedForTheDisplayHoldsEveryPixelItDrawsAndLi
     const Viewport& area = window.GetViewports().at(name);
     const Viewport covered = display->CoveredArea(area);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window.BindSceneTarget();
     glViewport(0, 0, 1920, 1080);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
