@@ -58,15 +58,20 @@ class HUDOwnerDrawTest : public RendererTest {
     display->Update();
     return display;
   }
+  // The match state in which the HUD pass draws: a local match in play, five chalices to win.
+  static GameManager& PlayingLocalMatch() {
+    GameManager& match = GameManager::GetInstance();
+    match.m_inMenus = false;
+    match.m_localGame = true;
+    match.m_cinematic = match.m_matchOver = false;
+    match.m_totalChalices = 5;
+    return match;
+  }
   Space* m_space = nullptr;
 };
 
 TEST_F(HUDOwnerDrawTest, AnotherMachinesShipBeforeTheLocalOneHidesNothingAndTheBarIsDrawnOverAnyDepth) {
-  GameManager& match = GameManager::GetInstance();
-  match.m_inMenus = false;
-  match.m_localGame = true;
-  match.m_cinematic = match.m_matchOver = false;
-  match.m_totalChalices = 5;
+  GameManager& match = PlayingLocalMatch();
   Window& window = Window::GetInstance();
   window.SetupViewports(2);
   MakeDisplay("Player0", false);  // listed first, with no record on this machine
@@ -109,12 +114,9 @@ TEST_F(HUDOwnerDrawTest, AnotherMachinesShipBeforeTheLocalOneHidesNothingAndTheB
   EXPECT_EQ(capture.Pixel(x, y)[1], 0);
   match.m_inMenus = false;
 }
+
 TEST_F(HUDOwnerDrawTest, TheDepthClearedForTheDisplayHoldsEveryPixelItDrawsAndLittleMore) {
-  GameManager& match = GameManager::GetInstance();
-  match.m_inMenus = false;
-  match.m_localGame = true;
-  match.m_cinematic = match.m_matchOver = false;
-  match.m_totalChalices = 5;
+  GameManager& match = PlayingLocalMatch();
   struct Case {
     const char* name;
     unsigned int players;
