@@ -75,6 +75,9 @@ void Renderer::RenderScene(const std::shared_ptr<Camera>& camera) {
     if (IsPassedOver(entry, camera.get()) || !entry.model->MayShowIn(frustum)) continue;
     DrawEntry(entry, *camera, lightMat);
   }
+  // Once for the pass rather than after every entry: each entry makes its own program current, and leaving a
+  // program between two draws of it makes a software driver set the whole program up again.
+  glUseProgram(0);
 }
 
 void Renderer::DrawEntry(const RenderEntry& entry, const Camera& camera, const glm::mat4& lightMat) {
@@ -120,8 +123,7 @@ void Renderer::DrawEntry(const RenderEntry& entry, const Camera& camera, const g
     if (routine != GL_INVALID_INDEX) glUniformSubroutinesuiv(GL_FRAGMENT_SHADER, 1, &routine);
   }
   entry.model->Draw(*shader);
-  glUseProgram(0);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  if (settings.fillmode != GL_FILL) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 void Renderer::RemoveCamera(const std::shared_ptr<Camera>& camera) {

@@ -212,9 +212,12 @@ void SeaAndSky::RenderSky(const EffectView& camera, ShaderRegistry& shaders) {
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
+  // Opaque: blending would only read back every pixel of the view to multiply it by zero.
+  glDisable(GL_BLEND);
   glBindVertexArray(m_skyVertexArray);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(CubeVertices.size()));
   glBindVertexArray(0);
+  glEnable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
@@ -263,7 +266,10 @@ void SeaAndSky::RenderSea(const EffectView& camera, ShaderRegistry& shaders) {
   glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMapTexture);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, noiseTexture);
+  // The sea is opaque (its alpha is 1): no blending, which would read back every pixel it covers.
+  glDisable(GL_BLEND);
   seaGrid->Draw();
+  glEnable(GL_BLEND);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);

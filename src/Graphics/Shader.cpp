@@ -83,7 +83,15 @@ void Shader::Use() const {
 
 GLint Shader::GetUniformLocation(const std::string& name) const {
   if (!IsValid() || m_shaderProgramHandle == 0) return -1;
-  return glGetUniformLocation(m_shaderProgramHandle, name.c_str());
+  if (m_locationsProgram != m_shaderProgramHandle) {
+    m_locations.clear();
+    m_locationsProgram = m_shaderProgramHandle;
+  }
+  const auto found = m_locations.find(name);
+  if (found != m_locations.end()) return found->second;
+  const GLint location = glGetUniformLocation(m_shaderProgramHandle, name.c_str());
+  m_locations.emplace(name, location);
+  return location;
 }
 
 void Shader::SetUniform(const std::string& name, const glm::mat4& value) const {

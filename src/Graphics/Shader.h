@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include <string>
+#include <unordered_map>
 
 // A linked GL program built from a vertex and a fragment file; uniforms are set by name.
 class Shader {
@@ -34,10 +35,17 @@ class Shader {
   void SetUniform(const std::string& name, int value) const;
   void SetUniform(const std::string& name, unsigned int value) const { SetUniform(name, static_cast<int>(value)); }
   void SetUniform(const std::string& name, bool value) const { SetUniform(name, value ? 1 : 0); }
-  // The uniform's location in the program, -1 when it has none of that name.
+  // The uniform's location in the program, -1 when it has none of that name; each name is asked of GL once
+  // per program.
   GLint GetUniformLocation(const std::string& name) const;
 
   unsigned int m_shaderProgramHandle = kInvalidHandle;
   // The vertex file the program was built from, such as "src/Shaders/light.vert".
   std::string m_vertexPath;
+
+ private:
+  // Locations found so far in program m_locationsProgram: GL's lookup by name costs a software driver about
+  // as much as a small draw, and every draw sets some twenty uniforms.
+  mutable std::unordered_map<std::string, GLint> m_locations;
+  mutable unsigned int m_locationsProgram = kInvalidHandle;
 };

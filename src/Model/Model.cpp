@@ -72,9 +72,15 @@ void Model::ApplyMesh(const std::string& path, const RenderSettings& settings, b
   mesh = found;
   buffers = std::move(uploaded);
   float farthest = 0.0f;
+  m_meshBox = {glm::vec3(0.0f), glm::vec3(0.0f)};
+  bool first = true;
   for (const SubMesh& subMesh : found->subMeshes)
-    for (const Vertex& vertex : subMesh.vertices)
+    for (const Vertex& vertex : subMesh.vertices) {
       farthest = std::max(farthest, glm::dot(vertex.position, vertex.position));
+      m_meshBox[0] = first ? vertex.position : glm::min(m_meshBox[0], vertex.position);
+      m_meshBox[1] = first ? vertex.position : glm::max(m_meshBox[1], vertex.position);
+      first = false;
+    }
   m_meshRadius = std::sqrt(farthest);
   m_measuredMesh = found;
   Renderer& renderer = Renderer::GetInstance();
@@ -125,6 +131,11 @@ bool Model::MayShowIn(const ViewFrustum& frustum) const {
   const float stretch = std::max({glm::length(glm::vec3(modelToWorld[0])), glm::length(glm::vec3(modelToWorld[1])),
                                   glm::length(glm::vec3(modelToWorld[2]))});
   return frustum.MayShowSphere(glm::vec3(modelToWorld[3]), m_meshRadius * stretch);
+}
+
+std::optional<std::array<glm::vec3, 2>> Model::MeshBox() const {
+  if (!mesh || mesh != m_measuredMesh) return std::nullopt;
+  return m_meshBox;
 }
 
 void Model::Draw(const Shader& shader) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ class Model : public IComp {
   // False only when the model's mesh, placed as Draw places it, lies wholly outside frustum, so that drawing
   // it would cover no pixel of that view; true when it may show or when its extent is not known.
   bool MayShowIn(const ViewFrustum& frustum) const;
+  // The lowest and the highest corner of the box around the mesh's vertices, in the mesh's own units; none
+  // while not known.
+  std::optional<std::array<glm::vec3, 2>> MeshBox() const;
   // The mesh file's path, "" without a mesh.
   std::string MeshPath() const;
   // The vertex positions of object's model mesh, which bounding volumes are refitted to; none without one.
@@ -75,7 +79,9 @@ class Model : public IComp {
   RenderSettings CurrentSettings() const;
   // The path asked for last, kept for saving when no mesh was found.
   std::string m_requestedPath;
-  // Distance from the mesh origin to its farthest vertex, measured for m_measuredMesh when it was given.
+  // Distance from the mesh origin to its farthest vertex and the box around the vertices, measured for
+  // m_measuredMesh when it was given.
   float m_meshRadius = 0.0f;
+  std::array<glm::vec3, 2> m_meshBox{};
   const Mesh* m_measuredMesh = nullptr;
 };

@@ -2,6 +2,7 @@
 in vec3 vViewPosition;
 in vec3 vViewNormal;
 in vec2 vUv;
+flat in vec3 vToLight;
 
 struct Light {
   vec3 position;
@@ -35,10 +36,9 @@ subroutine vec3 LightModel(vec3 normal, vec3 toEye);
 subroutine uniform LightModel computeLight;
 
 subroutine(LightModel) vec3 computeDirectionalLight(vec3 normal, vec3 toEye) {
-  vec3 toLight = length(light.dir) > 0.0 ? normalize(-light.dir) : vec3(0.0, 0.0, 1.0);
   vec3 ambientTerm = ambient * light.ambientStrength;
-  vec3 diffuseTerm = light.diffuseColour * light.diffuseStrength * max(dot(normal, toLight), 0.0);
-  vec3 halfway = normalize(toLight + toEye);
+  vec3 diffuseTerm = light.diffuseColour * light.diffuseStrength * max(dot(normal, vToLight), 0.0);
+  vec3 halfway = normalize(vToLight + toEye);
   float shine = pow(max(dot(normal, halfway), 0.0), float(max(light.shininess, 1)));
   vec3 specularTerm = light.specularColour * light.specularStrength * shine;
   return uniform_color.rgb * (ambientTerm + diffuseTerm) + specularTerm;

@@ -2,6 +2,7 @@
 in vec3 vWorldPosition;
 in vec3 vWorldNormal;
 in vec2 vNoiseUv;
+flat in vec3 vToLight;
 
 struct SeaLight {
   vec3 position;
@@ -33,18 +34,19 @@ void main() {
   vec3 normal = normalize(vWorldNormal + vec3(rippleA.x + rippleB.y, 0.0, rippleA.z + rippleB.x) * 0.12);
 
   vec3 toEye = normalize(cameraPos - vWorldPosition);
-  vec3 toLight = length(light.dir) > 0.0 ? normalize(-light.dir) : vec3(0.0, 1.0, 0.0);
   float facing = max(dot(normal, toEye), 0.0);
-  float fresnel = clamp(reflectivity + (1.0 - reflectivity) * pow(1.0 - facing, 5.0), 0.0, 1.0);
+  float grazing = 1.0 - facing;
+  float grazing2 = grazing * grazing;
+  float fresnel = clamp(reflectivity + (1.0 - reflectivity) * grazing2 * grazing2 * grazing, 0.0, 1.0);
   vec3 sky = texture(skybox, reflect(-toEye, normal)).rgb;
 
   float e = exposure > 0.0 ? exposure : 3.0;
-  vec3 lit = light.ambient * 0.25 + light.diffuse * light.diffuseStrength * 4.0 * max(dot(normal, toLight), 0.0);
+  vec3 lit = light.ambient * 0.25 + light.diffuse * light.diffuseStrength * 4.0 * max(dot(normal, vToLight), 0.0);
   vec3 body = vec3(1.0) - exp(-waterColour * lit * e);
   body = mix(vec3(dot(body, vec3(0.333))), body, clamp(colourness * 2.0, 0.0, 1.0));
   vec3 colour = mix(body, sky, fresnel * clamp(clarity, 0.0, 1.0));
 
-  vec3 halfway = normalize(toLight + toEye);
+  vec3 halfway = normalize(vToLight + toEye);
   float shine = pow(max(dot(normal, halfway), 0.0), float(max(light.shininess, 1)));
   colour += light.specular * shine;
   fragColour = vec4(clamp(colour, 0.0, 1.0), 1.0);

@@ -10,6 +10,17 @@ struct Wave {
   float phase;
 };
 
+struct SeaLight {
+  vec3 position;
+  vec3 ambient;
+  vec3 dir;
+  vec3 diffuse;
+  vec3 specular;
+  int shininess;
+  float diffuseStrength;
+};
+
+uniform SeaLight light;
 uniform mat4 model;
 uniform mat4 view;
 uniform mat4 projection;
@@ -20,6 +31,8 @@ uniform int scale;
 out vec3 vWorldPosition;
 out vec3 vWorldNormal;
 out vec2 vNoiseUv;
+// The same for every fragment: worked out once per vertex rather than once per pixel.
+flat out vec3 vToLight;
 
 const float kHeightPerAmp = 0.03;
 const float kTimeScale = 0.15;
@@ -43,8 +56,9 @@ void main() {
   vec3 localNormal = normalize(vec3(-slope.x, 1.0, -slope.y));
   vec4 world = model * vec4(local, 1.0);
   vWorldPosition = world.xyz;
-  vWorldNormal = normalize(mat3(transpose(inverse(model))) * localNormal);
+  vWorldNormal = normalize(transpose(inverse(mat3(model))) * localNormal);
   float span = max(float(scale), 1.0) * 8.0;
   vNoiseUv = aPosition.xz / span * 16.0;
+  vToLight = length(light.dir) > 0.0 ? normalize(-light.dir) : vec3(0.0, 1.0, 0.0);
   gl_Position = projection * view * world;
 }

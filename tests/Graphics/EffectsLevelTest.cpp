@@ -90,3 +90,12 @@ TEST_F(EffectsLevelTest, EveryOneOfFourViewsShowsTheLevel) {
     EXPECT_TRUE(Magenta(At(level->PixelOf(level->emitterPosition, k))));
   }
 }
+
+TEST_F(EffectsLevelTest, TheSkyAndTheSeaLeaveBlendingOnForTheSoftParticlesAndFogAfterThem) {
+  // Both are drawn unblended, being opaque; what follows them in the view blends.
+  level->ShowPasses(true, false);
+  Draw();
+  EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
+  EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_TRUE);
+  EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_TRUE);
+}

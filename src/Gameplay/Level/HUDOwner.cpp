@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
@@ -324,7 +326,7 @@ void HUDOwner::DrawAll() {
   if (match.m_inMenus || (!match.m_localGame && !NetworkManager::IsNetworkActive())) return;
   if (match.m_cinematic || match.m_matchOver) return;
   const auto& viewports = Window::GetInstance().GetViewports();
-  // The HUD is drawn after the scene and over it: each viewport's depth is cleared for it, culling is off.
+  // The HUD is drawn after the scene and over it: the depth under each display is cleared for it, culling is off.
   GLboolean cullFace = glIsEnabled(GL_CULL_FACE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
@@ -339,31 +341,74 @@ void HUDOwner::DrawAll() {
     if (viewport == viewports.end()) continue;
     const Viewport& area = viewport->second;
     glViewport(area.x, area.y, static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(area.x, area.y, static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height));
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    hud->Draw(*record->m_followCamera);
+    hud->Draw(*record->m_followCamera, area);
   }
   if (cullFace) glEnable(GL_CULL_FACE);
 }
 
-void HUDOwner::Draw(const Camera& camera) {
+void HUDOwner::Draw(const Camera& camera, const Viewport& area) {
   // The camera may have moved since the layout; the elements keep their pixels with its current view.
   m_cameraToWorld = glm::inverse(camera.view);
-  DrawChaliceIcons(camera);
-  DrawLifeBar(camera);
-  DrawSkill(camera);
-  DrawSpeedArrow(camera);
+  // Only the depth under the display is cleared: a whole viewport's multisampled depth costs a software
+  // renderer as much as drawing the sky.
+  const Viewport covered = CoveredArea(area);
+  if (covered.width == 0 || covered.height == 0) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(covered.x, covered.y, static_cast<GLsizei>(covered.width), static_cast<GLsizei>(covered.height));
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  for (const ElementDraw& item : ElementsToDraw()) DrawElement(item, camera);
 }
 
-void HUDOwner::DrawElement(const std::string& name, const std::string& shaderName, const glm::vec4& colour,
-                           const Camera& camera) {
+Viewport HUDOwner::CoveredArea(const Viewport& area) const {
+  const float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
+  glm::vec2 first(w, h), last(0.0f);
+  for (const ElementDraw& item : ElementsToDraw()) {
+    const Model* model = DrawableModel(item.name);
+    if (!model) continue;  // not drawn either
+    const std::optional<std::array<glm::vec3, 2>> box = model->MeshBox();
+    if (!box) return area;
+    // Drawn with "W2C" times "M2W" equal to the element's own model: it is placed in the camera's space.
+    const glm::mat4 toClip = m_projection * FindElement(item.name)->GetComponent<Transform>()->GetModelMatrix();
+    const glm::vec3& low = (*box)[0];
+    const glm::vec3& high = (*box)[1];
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 point(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z);
+      const glm::vec4 clip = toClip * glm::vec4(point, 1.0f);
+      if (!(clip.w > 0.0f)) return area;
+      const glm::vec2 pixels = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(w, h);
+      first = glm::min(first, pixels - 1.0f);
+      last = glm::max(last, pixels + 1.0f);
+    }
+  }
+  first = glm::clamp(glm::floor(first), glm::vec2(0.0f), glm::vec2(w, h));
+  last = glm::clamp(glm::ceil(last), glm::vec2(0.0f), glm::vec2(w, h));
+  if (last.x <= first.x || last.y <= first.y) return Viewport(area.x, area.y, 0, 0);
+  return Viewport(area.x + static_cast<int>(first.x), area.y + static_cast<int>(first.y),
+                  static_cast<unsigned int>(last.x - first.x), static_cast<unsigned int>(last.y - first.y));
+}
+
+std::vector<HUDOwner::ElementDraw> HUDOwner::ElementsToDraw() const {
+  std::vector<ElementDraw> list;
+  ListChaliceIcons(list);
+  ListLifeBar(list);
+  ListSkill(list);
+  ListSpeedArrow(list);
+  return list;
+}
+
+const Model* HUDOwner::DrawableModel(const std::string& name) const {
   const GameObject* element = FindElement(name);
   const Model* model = element ? element->GetComponent<Model>() : nullptr;
-  const Transform* transform = element ? element->GetComponent<Transform>() : nullptr;
-  if (!model || !model->mesh || model->buffers.empty() || !transform) return;
-  const Shader* shader = Renderer::GetInstance().GetShader(shaderName);
+  const bool placed = element && element->GetComponent<Transform>();
+  return model && model->mesh && !model->buffers.empty() && placed ? model : nullptr;
+}
+
+void HUDOwner::DrawElement(const ElementDraw& item, const Camera& camera) {
+  const Model* model = DrawableModel(item.name);
+  if (!model) return;
+  const Transform* transform = FindElement(item.name)->GetComponent<Transform>();
+  const Shader* shader = Renderer::GetInstance().GetShader(item.shaderName);
   if (!shader || !shader->IsValid()) return;
   shader->Use();
   m_elementModel = transform->GetModelMatrix();
@@ -371,36 +416,36 @@ void HUDOwner::DrawElement(const std::string& name, const std::string& shaderNam
   shader->SetUniform("W2C", camera.view);
   shader->SetUniform("C2P", m_projection);
   shader->SetUniform("M2W", m_elementToWorld);
-  shader->SetUniform("uniform_color", colour);
+  shader->SetUniform("uniform_color", item.colour);
   model->mesh->Draw(*shader, model->buffers);
   glUseProgram(0);
 }
 
-void HUDOwner::DrawChaliceIcons(const Camera& camera) {
+void HUDOwner::ListChaliceIcons(std::vector<ElementDraw>& list) const {
   const int held = HeldChalices();
   const int threshold = std::min(Chalice::WinningCount(), kChaliceIcons);
   for (int i = 0; i < threshold; ++i)
-    DrawElement(Indexed("chalice", i), i < held ? "texture" : "simple", m_chaliceSettings.colour, camera);
+    list.push_back({Indexed("chalice", i), i < held ? "texture" : "simple", m_chaliceSettings.colour});
 }
 
-void HUDOwner::DrawLifeBar(const Camera& camera) {
-  DrawElement("lifeBarBackground", m_backgroundSettings.shaderName, m_backgroundSettings.colour, camera);
-  DrawElement("lifeBarMax", m_lifeBarSettings.shaderName, kDarkRed, camera);
-  DrawElement("lifeBarCurrent", m_lifeBarSettings.shaderName, kGreen, camera);
+void HUDOwner::ListLifeBar(std::vector<ElementDraw>& list) const {
+  list.push_back({"lifeBarBackground", m_backgroundSettings.shaderName, m_backgroundSettings.colour});
+  list.push_back({"lifeBarMax", m_lifeBarSettings.shaderName, kDarkRed});
+  list.push_back({"lifeBarCurrent", m_lifeBarSettings.shaderName, kGreen});
 }
 
-void HUDOwner::DrawSkill(const Camera& camera) {
+void HUDOwner::ListSkill(std::vector<ElementDraw>& list) const {
   const auto cooldowns = Cooldowns(*owner);
   for (int i = 0; i < kSkills; ++i) {
     const Cooldown cooldown = cooldowns ? (*cooldowns)[static_cast<size_t>(i)] : Cooldown{};
     if (cooldowns && cooldown.ready)
-      DrawElement(Indexed("skill", i), m_skillSettings.shaderName, m_skillSettings.colour, camera);
+      list.push_back({Indexed("skill", i), m_skillSettings.shaderName, m_skillSettings.colour});
     else
-      DrawElement(Indexed("cooldownBar", i), m_cooldownSettings.shaderName, CooldownColour(cooldown), camera);
+      list.push_back({Indexed("cooldownBar", i), m_cooldownSettings.shaderName, CooldownColour(cooldown)});
   }
 }
 
-void HUDOwner::DrawSpeedArrow(const Camera& camera) {
+void HUDOwner::ListSpeedArrow(std::vector<ElementDraw>& list) const {
   const int gear = Gear();
-  for (int i = 0; i < gear; ++i) DrawElement(Indexed("speed", i), m_arrowSettings.shaderName, SpeedArrowColour(i), camera);
+  for (int i = 0; i < gear; ++i) list.push_back({Indexed("speed", i), m_arrowSettings.shaderName, SpeedArrowColour(i)});
 }

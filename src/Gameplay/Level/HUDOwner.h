@@ -14,9 +14,11 @@
 
 #include "Composition/LogicComp.h"
 #include "Graphics/RenderSettings.h"
+#include "Graphics/Viewport.h"
 
 class Camera;
 class GameObject;
+class Model;
 
 // A player ship's head-up display in its player's viewport (named like the ship): the chalice icons against
 // the winning number, a life bar, the two skill icons that give way to cooldown bars while a weapon
@@ -102,6 +104,10 @@ class HUDOwner : public LogicComp {
 
   // The element of that name, null when there is none.
   GameObject* FindElement(const std::string& name) const;
+  // The part of area (window pixels) that holds every pixel the elements shown now can cover: a square
+  // around each element's mesh, a pixel wider on each side; the whole area when an element's extent is not
+  // known, an empty box when nothing is drawn.
+  Viewport CoveredArea(const Viewport& area) const;
 
   std::unordered_map<std::string, GameObject*> m_elements;
   RenderSettings m_chaliceSettings;
@@ -130,15 +136,25 @@ class HUDOwner : public LogicComp {
   void UpdateSkillIcon(float w, float h);
   void UpdateCooldownBar(float w, float h);
   void UpdateSpeedArrow(float w, float h);
-  // Draws the whole display with camera in the viewport already set.
-  void Draw(const Camera& camera);
-  void DrawChaliceIcons(const Camera& camera);
-  void DrawLifeBar(const Camera& camera);
-  void DrawSkill(const Camera& camera);
-  void DrawSpeedArrow(const Camera& camera);
-  // Draws one element with the named program and colour; nothing for a missing element, mesh or program.
-  void DrawElement(const std::string& name, const std::string& shaderName, const glm::vec4& colour,
-                   const Camera& camera);
+  // One element as the pass draws it: the element's name, program and colour.
+  struct ElementDraw {
+    std::string name;
+    std::string shaderName;
+    glm::vec4 colour{0.0f};
+  };
+  // Draws the whole display with camera in area, the viewport already set, over whatever depth the scene
+  // left: the depth under the elements is cleared first.
+  void Draw(const Camera& camera, const Viewport& area);
+  // The elements the display shows now, in drawing order.
+  std::vector<ElementDraw> ElementsToDraw() const;
+  void ListChaliceIcons(std::vector<ElementDraw>& list) const;
+  void ListLifeBar(std::vector<ElementDraw>& list) const;
+  void ListSkill(std::vector<ElementDraw>& list) const;
+  void ListSpeedArrow(std::vector<ElementDraw>& list) const;
+  // The model of a drawable element (one with a mesh, its buffers and a Transform), null otherwise.
+  const Model* DrawableModel(const std::string& name) const;
+  // Draws one element; nothing for a missing element, mesh or program.
+  void DrawElement(const ElementDraw& item, const Camera& camera);
   // The owner's chalice count C, deaths D and the winning number T.
   int HeldChalices() const;
   std::int64_t Deaths() const;

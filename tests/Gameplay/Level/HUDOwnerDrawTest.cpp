@@ -43,30 +43,39 @@ class HUDOwnerDrawTest : public RendererTest {
     }
     return display;
   }
+  // A display for shipName with only its two life bars, whose meshes have no textures: the textures the
+  // resource manager holds may belong to another test's context.
+  HUDOwner* MakeBarsOnlyDisplay(const std::string& shipName) {
+    HUDOwner* display = MakeDisplay(shipName, true);
+    for (auto element = display->m_elements.begin(); element != display->m_elements.end();) {
+      if (element->first == "lifeBarMax" || element->first == "lifeBarCurrent") {
+        ++element;
+        continue;
+      }
+      Factory::GetInstance().Destroy(element->second);
+      element = display->m_elements.erase(element);
+    }
+    display->Update();
+    return display;
+  }
+  // The match state in which the HUD pass draws: a local match in play, five chalices to win.
+  static GameManager& PlayingLocalMatch() {
+    GameManager& match = GameManager::GetInstance();
+    match.m_inMenus = false;
+    match.m_localGame = true;
+    match.m_cinematic = match.m_matchOver = false;
+    match.m_totalChalices = 5;
+    return match;
+  }
   Space* m_space = nullptr;
 };
 
 TEST_F(HUDOwnerDrawTest, AnotherMachinesShipBeforeTheLocalOneHidesNothingAndTheBarIsDrawnOverAnyDepth) {
-  GameManager& match = GameManager::GetInstance();
-  match.m_inMenus = false;
-  match.m_localGame = true;
-  match.m_cinematic = match.m_matchOver = false;
-  match.m_totalChalices = 5;
+  GameManager& match = PlayingLocalMatch();
   Window& window = Window::GetInstance();
   window.SetupViewports(2);
   MakeDisplay("Player0", false);  // listed first, with no record on this machine
-  HUDOwner* local = MakeDisplay("Player1", true);
-  // Only the bars, whose meshes have no textures: the textures the resource manager holds may belong to
-  // another test's context. A typeless ship has no skill icons to begin with.
-  for (auto element = local->m_elements.begin(); element != local->m_elements.end();) {
-    if (element->first == "lifeBarMax" || element->first == "lifeBarCurrent") {
-      ++element;
-      continue;
-    }
-    Factory::GetInstance().Destroy(element->second);
-    element = local->m_elements.erase(element);
-  }
-  local->Update();
+  MakeBarsOnlyDisplay("Player1");
 
   window.BindSceneTarget();
   glViewport(0, 0, 1920, 1080);
@@ -104,5 +113,46 @@ TEST_F(HUDOwnerDrawTest, AnotherMachinesShipBeforeTheLocalOneHidesNothingAndTheB
   capture.ReadWindow();
   EXPECT_EQ(capture.Pixel(x, y)[1], 0);
   match.m_inMenus = false;
+}
+
+TEST_F(HUDOwnerDrawTest, TheDepthClearedForTheDisplayHoldsEveryPixelItDrawsAndLittleMore) {
+  GameManager& match = PlayingLocalMatch();
+  struct Case {
+    const char* name;
+    unsigned int players;
+  };
+  const Case cases[] = {{"one full-window view", 1}, {"four quarter views", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window& window = Window::GetInstance();
+    window.SetupViewports(c.players);
+    const std::string name = "Player" + std::to_string(c.players - 1);
+    HUDOwner* display = MakeBarsOnlyDisplay(name);
+    const Viewport& area = window.GetViewports().at(name);
+    const Viewport covered = display->CoveredArea(area);
+
+    window.BindSceneTarget();
+    glViewport(0, 0, 1920, 1080);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    HUDOwner::DrawAll();
+    FrameCapture capture(1920, 1080);
+    capture.ReadWindow();
+    int drawn = 0, outside = 0;
+    for (int y = area.y; y < area.y + static_cast<int>(area.height); ++y)
+      for (int x = area.x; x < area.x + static_cast<int>(area.width); ++x) {
+        const auto pixel = capture.Pixel(x, y);
+        if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0) continue;
+        ++drawn;
+        const bool inside = x >= covered.x && x < covered.x + static_cast<int>(covered.width) && y >= covered.y &&
+                            y < covered.y + static_cast<int>(covered.height);
+        outside += !inside;
+      }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(outside, 0);
+    // The scene's depth elsewhere in the view is left alone.
+    EXPECT_LT(static_cast<double>(covered.width) * covered.height, 0.25 * area.width * area.height);
+    match.ClearPlayers();  // the display stays, without a record: the next case's pass leaves it out
+  }
 }
 }  // namespace
