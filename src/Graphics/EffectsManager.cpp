@@ -68,11 +68,5 @@ void EffectsManager::Render(const EffectView& camera, ShaderRegistry& shaders) {
   if (fogSystems.empty()) return;
   SortFogFarToNear(camera);
   if (fogTexture == 0) LoadTexture("data/textures/fog.png", fogTexture);
-  // The view's fog goes into one layer laid over the view at the end, which only a plane to draw opens.
-  for (FogSystem* system : fogSystems) {
-    if (!system->PrepareDraw(camera, shaders)) continue;
-    fogLayer.Begin();
-    system->Draw(camera, shaders, fogTexture);
-  }
-  fogLayer.Composite(shaders, camera.projection);
+  for (FogSystem* system : fogSystems) system->Render(camera, shaders, fogTexture);
 }

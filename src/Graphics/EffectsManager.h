@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Graphics/EffectView.h"
-#include "Graphics/FogLayer.h"
 
 class FogSystem;
 class ParticleSystem;
@@ -35,8 +34,7 @@ class EffectsManager {
   // The frame's effect step, in real seconds: each particle system emits then ages; then each fog system
   // spawns its planes (unless the match is over) and ages.
   void Update(float dt, bool matchOver);
-  // Draws every effect for one view: the particles, then the fog systems far to near into the fog layer,
-  // which is laid over the view once at the end (no fog to draw, no layer).
+  // Draws every effect for one view.
   void Render(const EffectView& camera, ShaderRegistry& shaders);
   // Sets each fog system's sortKey to its owner's squared distance from the camera and orders the fog list
   // from the farthest to the nearest (the order Render draws them in).
@@ -55,8 +53,6 @@ class EffectsManager {
   // The texture fog planes are drawn with; "data/textures/fog.png" is loaded at the first fog draw when the
   // renderer has not set it.
   std::uint32_t fogTexture = 0;
-  // Where each view's fog is drawn before it is laid over the view.
-  FogLayer fogLayer;
 
  private:
   EffectsManager() = default;
