@@ -4,7 +4,8 @@
 // frames of real matches: each of the six match levels with one ship and with four ships in split screen (logic,
 // physics, collisions, effects, every view, the HUD and the buffer swap), each held against a bare GL program
 // drawing as many triangles into the same viewports.
-// Needs a display (run under xvfb-run from the repository root).
+// Needs a display (run under xvfb-run from the repository root). Mesa's software renderer draws with 8 threads
+// unless LP_NUM_THREADS says otherwise, so that figures compare across machines of any core count.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -337,6 +339,23 @@ class BareFrame {
   GLsizei m_vertexCount = 0;
 };
 
+double Median(std::vector<double> values) {
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// CPU time the calling thread has used, in ms: unlike wall time, other work on the machine leaves it alone.
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 // Median wall time in ms of frames bare frames.
 double MedianBareFrameMs(const BareFrame& bare, int frames) {
   bare.Draw();  // the first draw compiles the program's shaders
@@ -344,15 +363,16 @@ double MedianBareFrameMs(const BareFrame& bare, int frames) {
   for (int i = 0; i < frames; ++i) {
     const auto start = std::chrono::steady_clock::now();
     bare.Draw();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(MillisecondsSince(start));
   }
-  std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
-  return times[static_cast<std::size_t>(frames / 2)];
+  return Median(std::move(times));
 }
 
 // Whole frames of a match level with one or four ships in split screen, HUD and buffer swap included; the
 // level's frame time is the figure. The counters give the primitives of a frame, the time of the bare
-// program drawing as many triangles into the same viewports ("bare ms"), and the ratio of the two.
+// program drawing as many triangles into the same viewports ("bare ms"), the ratio of the two, and the main
+// thread's CPU time until the buffer swap ("before swap ms": logic, draw calls and, on a software renderer, the
+// vertex work, done before its threads start on the frame's pixels).
 void BM_MatchFrame(benchmark::State& state, const char* levelFile) {
   if (!BuildFixtureLevel()) {
     state.SkipWithError("no display");
@@ -376,17 +396,17 @@ void BM_MatchFrame(benchmark::State& state, const char* levelFile) {
   }
   const GLuint64 primitives = CountFramePrimitives();
   glFinish();
-  std::vector<double> frameTimes;
+  std::vector<double> frameTimes, beforeSwapTimes;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double threadStart = ThreadCpuMs();
     StepMatchFrame();
+    beforeSwapTimes.push_back(ThreadCpuMs() - threadStart);
     window.SwapBuffers();
     glFinish();
-    frameTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    frameTimes.push_back(MillisecondsSince(start));
   }
-  std::nth_element(frameTimes.begin(), frameTimes.begin() + static_cast<std::ptrdiff_t>(frameTimes.size() / 2),
-                   frameTimes.end());
-  const double medianMs = frameTimes[frameTimes.size() / 2];
+  const double medianMs = Median(frameTimes);
   const double bareMs = MedianBareFrameMs(BareFrame(primitives), 15);
   state.counters["models"] = static_cast<double>(renderer.renderList.size());
   state.counters["objects"] = static_cast<double>(Scene::GetInstance().spaces.front()->objects.size());
@@ -394,6 +414,7 @@ void BM_MatchFrame(benchmark::State& state, const char* levelFile) {
   state.counters["median ms"] = medianMs;
   state.counters["bare ms"] = bareMs;
   state.counters["x bare"] = medianMs / bareMs;
+  state.counters["before swap ms"] = Median(beforeSwapTimes);
   if (std::string(levelFile) == "Level_OpenSeaLevel.json" && players == 4) {
     StepMatchFrame();
     glFinish();
@@ -414,4 +435,11 @@ BENCHMARK_CAPTURE(BM_MatchFrame, BigLevel, "Level_BigLevel.json")
     ->Arg(1)->Arg(4)->ArgName("players")->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  setenv("LP_NUM_THREADS", "8", 0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -10,7 +10,7 @@ out vec3 vDirection;
 
 void main() {
   vDirection = mat3(M2W) * aPosition;
-  vec4 clip = C2P * W2C * M2W * vec4(aPosition, 1.0);
+  vec4 clip = C2P * (W2C * (M2W * vec4(aPosition, 1.0)));
   // Depth at the far plane, so the sky passes the LEQUAL test only where nothing else was drawn.
   gl_Position = clip.xyww;
 }

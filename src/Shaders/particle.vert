@@ -23,7 +23,7 @@ void main() {
   if (isFog != 0) {
     vUv = aUv;
     vColour = vec4(1.0);
-    gl_Position = C2P * W2C * aPlaneToWorld * vec4(aPosition, 1.0);
+    gl_Position = C2P * (W2C * (aPlaneToWorld * vec4(aPosition, 1.0)));
     gl_PointSize = 1.0;
   } else {
     vUv = vec2(0.0);

@@ -60,5 +60,5 @@ void main() {
   float span = max(float(scale), 1.0) * 8.0;
   vNoiseUv = aPosition.xz / span * 16.0;
   vToLight = length(light.dir) > 0.0 ? normalize(-light.dir) : vec3(0.0, 1.0, 0.0);
-  gl_Position = projection * view * world;
+  gl_Position = projection * (view * world);
 }

@@ -11,5 +11,5 @@ out vec2 vUv;
 
 void main() {
   vUv = aUv;
-  gl_Position = C2P * W2C * M2W * vec4(aPosition, 1.0);
+  gl_Position = C2P * (W2C * (M2W * vec4(aPosition, 1.0)));
 }

@@ -7,5 +7,5 @@ uniform mat4 W2C;
 uniform mat4 C2P;
 
 void main() {
-  gl_Position = C2P * W2C * M2W * vec4(aPosition, 1.0);
+  gl_Position = C2P * (W2C * (M2W * vec4(aPosition, 1.0)));
 }
