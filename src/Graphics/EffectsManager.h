@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Graphics/EffectView.h"
+#include "Graphics/FogLayer.h"
 
 class FogSystem;
 class ParticleSystem;
@@ -34,8 +35,11 @@ class EffectsManager {
   // The frame's effect step, in real seconds: each particle system emits then ages; then each fog system
   // spawns its planes (unless the match is over) and ages.
   void Update(float dt, bool matchOver);
-  // Draws every effect for one view.
+  // Draws the particles of one view and notes the view for its fog, which LayFog draws.
   void Render(const EffectView& camera, ShaderRegistry& shaders);
+  // After the views of a batch drawn into the bound framebuffer: each one's fog systems far to near, drawn
+  // into the fog layer in one pass and laid over the views (no fog to draw, no layer).
+  void LayFog(ShaderRegistry& shaders);
   // Sets each fog system's sortKey to its owner's squared distance from the camera and orders the fog list
   // from the farthest to the nearest (the order Render draws them in).
   void SortFogFarToNear(const EffectView& camera);
@@ -53,6 +57,8 @@ class EffectsManager {
   // The texture fog planes are drawn with; "data/textures/fog.png" is loaded at the first fog draw when the
   // renderer has not set it.
   std::uint32_t fogTexture = 0;
+  // Where the views' fog is drawn before it is laid over them.
+  FogLayer fogLayer;
 
  private:
   EffectsManager() = default;
