@@ -293,12 +293,12 @@ void FogLayer::CopyDepth(const Rect& bounds, const DepthFormat& format) {
     glClearBufferfv(GL_DEPTH, 0, &farthest);
     glDisable(GL_SCISSOR_TEST);
   }
+  // Both layer-size depths from the full-size one, side by side: neither waits for the other.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target.sceneDepthFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.referenceFramebuffer);
   BlitDepth(view, layer);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.referenceFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.layerFramebuffer);
-  BlitDepth(layer, layer);
+  BlitDepth(view, layer);
   glEnable(GL_SCISSOR_TEST);
   glScissor(layer[0], layer[1], layer[2] - layer[0], layer[3] - layer[1]);
   const GLfloat transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -1,9 +1,8 @@
 #version 440 core
 // A view's fog layer (premultiplied colour, coverage in alpha), drawn at a fraction of the view's size, laid
 // over the view with "over" blending (one, one minus source alpha). Each view pixel blends the four nearest
-// layer pixels where they all saw the surface it shows; where the scene's depth changes among them (a ship
-// before a bank) it takes the one whose scene distance is nearest its own, so that fog does not bleed over
-// the edge.
+// layer pixels where they all saw one surface; where the scene's depth changes among them (a ship before a
+// bank) it takes the one whose scene distance is nearest its own, so that fog does not bleed over the edge.
 layout(binding = 0) uniform sampler2D fogLayer;    // filtered linearly
 layout(binding = 1) uniform sampler2D sceneDepth;  // view size
 layout(binding = 2) uniform sampler2D layerDepth;  // the scene's depth at layer size
@@ -30,10 +29,14 @@ void main() {
   vec2 size = vec2(textureSize(fogLayer, 0));
   vec4 fog = texture(fogLayer, at / size);
   if (fog.a == 0.0) discard;  // none of the four layer pixels holds fog
-  float distance = Distances(vec4(texelFetch(sceneDepth, ivec2(gl_FragCoord.xy), 0).r)).x;
-  // The four layer pixels as gathered: (0, 1), (1, 1), (1, 0), (0, 0) from the lower left one.
-  vec4 gaps = abs(Distances(textureGather(layerDepth, at / size)) - distance);
-  if (any(greaterThan(gaps, vec4(kSameSurface * distance)))) {
+  // The four layer pixels as gathered: (0, 1), (1, 1), (1, 0), (0, 0) from the lower left one. Where they all
+  // saw one surface, so does the view pixel between them: the bilinear value, without its own depth.
+  vec4 layerDistances = Distances(textureGather(layerDepth, at / size));
+  float nearestLayer = min(min(layerDistances.x, layerDistances.y), min(layerDistances.z, layerDistances.w));
+  float farthestLayer = max(max(layerDistances.x, layerDistances.y), max(layerDistances.z, layerDistances.w));
+  if (farthestLayer - nearestLayer > kSameSurface * nearestLayer) {
+    float distance = Distances(vec4(texelFetch(sceneDepth, ivec2(gl_FragCoord.xy), 0).r)).x;
+    vec4 gaps = abs(layerDistances - distance);
     ivec2 lowerLeft = ivec2(floor(at - 0.5));
     ivec2 nearest = lowerLeft;
     float nearestGap = gaps.w;
