@@ -12,7 +12,8 @@ class Shader;
 class ShaderRegistry;
 
 // The live particle and fog systems, stepped once per frame and drawn for every view: every particle system,
-// then every fog system from the farthest to the nearest. Systems join and leave the lists themselves.
+// then every fog system from the farthest to the nearest, the fog of a batch of views in one layer pass after
+// them. Systems join and leave the lists themselves.
 class EffectsManager {
  public:
   // Uniform locations of the "particle" program that both effects set directly (-1 when it has none).
@@ -41,7 +42,7 @@ class EffectsManager {
   // into the fog layer in one pass and laid over the views (no fog to draw, no layer).
   void LayFog(ShaderRegistry& shaders);
   // Sets each fog system's sortKey to its owner's squared distance from the camera and orders the fog list
-  // from the farthest to the nearest (the order Render draws them in).
+  // from the farthest to the nearest (the order LayFog draws them in).
   void SortFogFarToNear(const EffectView& camera);
 
   // List bookkeeping for the systems' constructors and destructors.

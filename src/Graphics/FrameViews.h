@@ -50,7 +50,7 @@ struct ViewPasses {
   ViewPass renderSky;
   // After the scene, with the "surface" program's "viewport" set: the sea.
   ViewPass renderSea;
-  // After the sea, with the "particle" program's "viewport" set: particles, then fog planes.
+  // After the sea, with the "particle" program's "viewport" set: particles; the view's fog waits for layFog.
   ViewPass renderEffects;
   // After a batch of views drawn into the bound framebuffer (the frame's, the winner's, a torpedo view's):
   // their fog, laid over them in one pass.
