@@ -11,10 +11,10 @@
 
 class ShaderRegistry;
 
-// The fog of a frame's views drawn off screen and laid over the views in one step. Fog banks are dozens of blended
-// planes deep where they fill a view, which costs a software rasteriser most of a frame; drawn into a layer
-// of a fraction of the view's size (kDivisor) the planes cost that fraction, squared. The layer holds the
-// scene's depth under the view, so that the planes are hidden by the scene and by each other as before, and
+// The fog of a frame's views drawn off screen and laid over the views in one step. Fog banks are dozens of
+// blended planes deep where they fill a view, which costs a software rasteriser most of a frame; drawn into a
+// layer of a fraction of the view's size (kDivisor) the planes cost that fraction, squared. The layer holds
+// the scene's depth under the views, so that the planes are hidden by the scene and by each other as before, and
 // premultiplied colour with the coverage in alpha, which "over" puts on the scene as blending each plane onto
 // it would. Where the scene's depth changes within a layer pixel (a ship before a bank) each view pixel takes
 // the layer pixel of the surface it shows, so that the fog does not bleed over the edge. Works with whatever
@@ -43,7 +43,7 @@ class FogLayer {
 
   // The views added and not yet laid.
   std::size_t PendingViews() const { return m_pending.size(); }
-  // The view size the target of the last view covers, (0, 0) before any; its layer is kDivisor times smaller.
+  // The size the target of the last pass covers, (0, 0) before any; its layer is kDivisor times smaller.
   glm::ivec2 Size() const;
   // The views laid so far (each view a Lay laid fog over counts one).
   std::uint64_t LaidViews() const { return m_laidViews; }
@@ -115,7 +115,7 @@ class FogLayer {
   static constexpr std::size_t kNoTarget = static_cast<std::size_t>(-1);
 
   std::vector<Target> m_targets;
-  // The target of the view being drawn or drawn last.
+  // The target of the pass being drawn or drawn last.
   std::size_t m_current = kNoTarget;
   std::uint32_t m_emptyVertexArray = 0;
   const void* m_context = nullptr;
