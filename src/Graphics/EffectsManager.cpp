@@ -65,8 +65,20 @@ void EffectsManager::SortFogFarToNear(const EffectView& camera) {
 
 void EffectsManager::Render(const EffectView& camera, ShaderRegistry& shaders) {
   for (ParticleSystem* system : particleSystems) system->Render(camera, shaders);
-  if (fogSystems.empty()) return;
-  SortFogFarToNear(camera);
-  if (fogTexture == 0) LoadTexture("data/textures/fog.png", fogTexture);
-  for (FogSystem* system : fogSystems) system->Render(camera, shaders, fogTexture);
+  if (!fogSystems.empty()) fogLayer.Add(camera);
+}
+
+void EffectsManager::LayFog(ShaderRegistry& shaders) {
+  if (fogLayer.PendingViews() == 0) return;
+  const auto showsFog = [this](const EffectView& view) {
+    return std::any_of(fogSystems.begin(), fogSystems.end(),
+                       [&view](const FogSystem* system) { return system->MayShowIn(view); });
+  };
+  const auto drawFog = [this, &shaders](const EffectView& view) {
+    if (fogTexture == 0) LoadTexture("data/textures/fog.png", fogTexture);
+    SortFogFarToNear(view);
+    for (FogSystem* system : fogSystems)
+      if (system->PrepareDraw(view, shaders)) system->Draw(view, shaders, fogTexture);
+  };
+  fogLayer.Lay(shaders, showsFog, drawFog);
 }

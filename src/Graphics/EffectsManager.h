@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Graphics/EffectView.h"
+#include "Graphics/FogLayer.h"
 
 class FogSystem;
 class ParticleSystem;
@@ -11,7 +12,8 @@ class Shader;
 class ShaderRegistry;
 
 // The live particle and fog systems, stepped once per frame and drawn for every view: every particle system,
-// then every fog system from the farthest to the nearest. Systems join and leave the lists themselves.
+// then every fog system from the farthest to the nearest, the fog of a batch of views in one layer pass after
+// them. Systems join and leave the lists themselves.
 class EffectsManager {
  public:
   // Uniform locations of the "particle" program that both effects set directly (-1 when it has none).
@@ -34,10 +36,13 @@ class EffectsManager {
   // The frame's effect step, in real seconds: each particle system emits then ages; then each fog system
   // spawns its planes (unless the match is over) and ages.
   void Update(float dt, bool matchOver);
-  // Draws every effect for one view.
+  // Draws the particles of one view and notes the view for its fog, which LayFog draws.
   void Render(const EffectView& camera, ShaderRegistry& shaders);
+  // After the views of a batch drawn into the bound framebuffer: each one's fog systems far to near, drawn
+  // into the fog layer in one pass and laid over the views (no fog to draw, no layer).
+  void LayFog(ShaderRegistry& shaders);
   // Sets each fog system's sortKey to its owner's squared distance from the camera and orders the fog list
-  // from the farthest to the nearest (the order Render draws them in).
+  // from the farthest to the nearest (the order LayFog draws them in).
   void SortFogFarToNear(const EffectView& camera);
 
   // List bookkeeping for the systems' constructors and destructors.
@@ -53,6 +58,8 @@ class EffectsManager {
   // The texture fog planes are drawn with; "data/textures/fog.png" is loaded at the first fog draw when the
   // renderer has not set it.
   std::uint32_t fogTexture = 0;
+  // Where the views' fog is drawn before it is laid over them.
+  FogLayer fogLayer;
 
  private:
   EffectsManager() = default;

@@ -18,6 +18,7 @@ ViewPasses MakeEnvironmentPasses(Renderer& renderer, SeaAndSky& sea, EffectsMana
     if (renderer.fogTexture != 0) effects.fogTexture = renderer.fogTexture;
     effects.Render(EffectViewOf(camera, viewport), renderer.shaders);
   };
+  passes.layFog = [&renderer, &effects] { effects.LayFog(renderer.shaders); };
   passes.renderDebug = [&renderer, &debug] { debug.Render(renderer.shaders); };
   passes.discardDebug = [&debug] { debug.Clear(); };
   return passes;

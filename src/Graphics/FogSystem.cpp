@@ -165,25 +165,41 @@ void FogSystem::MakeBuffers() {
   m_buffersStale = false;
 }
 
-void FogSystem::Render(const EffectView& camera, ShaderRegistry& shaders, std::uint32_t fogTexture) {
-  if (rebuild || planes.empty() || planeVertices.empty()) return;
+bool FogSystem::MayShowIn(const EffectView& camera) const {
+  if (rebuild || planes.empty() || planeVertices.empty() || AlphaOf(planes.front()) < kDiscardedAlpha) return false;
+  const ViewFrustum frustum(camera.projection * camera.view);
+  const float meshRadius = MeshRadius(planeVertices);
+  return std::any_of(planes.begin(), planes.end(), [&](const FogPlane& plane) {
+    return frustum.MayShowSphere(plane.position, SizeOf(plane) * meshRadius);
+  });
+}
+
+bool FogSystem::PrepareDraw(const EffectView& camera, ShaderRegistry& shaders) {
+  m_drawnPlanes = 0;
+  if (rebuild || planes.empty() || planeVertices.empty()) return false;
   const Shader& shader = shaders.FindOrAdd("particle");
-  if (!shader.IsValid() || shader.m_shaderProgramHandle == 0) return;
-  if (m_buffersStale) MakeBuffers();
+  if (!shader.IsValid() || shader.m_shaderProgramHandle == 0) return false;
   for (FogPlane& plane : planes) plane.sortKey = SquaredDistance(camera.position, plane.position);
   std::sort(planes.begin(), planes.end(), [](const FogPlane& a, const FogPlane& b) { return a.sortKey > b.sortKey; });
   // Planes wholly outside this view cover none of its pixels: only the others go into the draw, still far to
   // near. A bank faded out to nothing (its every fragment discarded) is not drawn at all.
   const ViewFrustum frustum(camera.projection * camera.view);
   const float meshRadius = MeshRadius(planeVertices);
-  float alpha = 0.0f;
   std::size_t drawn = 0;
   for (const FogPlane& plane : planes) {
-    alpha = AlphaOf(plane);  // every plane shares its life, so the last value stands for all
+    m_drawAlpha = AlphaOf(plane);  // every plane shares its life, so the last value stands for all
     if (!frustum.MayShowSphere(plane.position, SizeOf(plane) * meshRadius)) continue;
     instanceMatrices[drawn++] = FacingMatrix(plane, camera);
   }
-  if (drawn == 0 || alpha < kDiscardedAlpha) return;
+  if (m_drawAlpha < kDiscardedAlpha) drawn = 0;
+  m_drawnPlanes = drawn;
+  return drawn != 0;
+}
+
+void FogSystem::Draw(const EffectView& camera, ShaderRegistry& shaders, std::uint32_t fogTexture) {
+  if (m_drawnPlanes == 0) return;
+  const Shader& shader = shaders.FindOrAdd("particle");
+  if (m_buffersStale) MakeBuffers();
   const EffectsManager::Locations& locations = EffectsManager::GetInstance().LocationsFor(shader);
   shader.Use();
   shader.SetUniform("W2C", camera.view);
@@ -193,20 +209,23 @@ void FogSystem::Render(const EffectView& camera, ShaderRegistry& shaders, std::u
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fogTexture);
   if (locations.isFog != -1) glUniform1i(locations.isFog, 1);
-  if (locations.alpha != -1) glUniform1f(locations.alpha, alpha);
+  if (locations.alpha != -1) glUniform1f(locations.alpha, m_drawAlpha);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(drawn * sizeof(glm::mat4)), instanceMatrices.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_drawnPlanes * sizeof(glm::mat4)),
+                  instanceMatrices.data());
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Colour blends as ever; alpha gathers the coverage that a fog layer is laid over the view with.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBlendEquation(GL_FUNC_ADD);
   // The planes' edges are their texture's soft alpha, which multisampling does not smooth any further; drawn
-  // with one sample a pixel (written to all of its samples) the banks look the same and cost a software
-  // rasteriser a quarter of the blending.
+  // with one sample a pixel the banks look the same.
   const GLboolean multisample = glIsEnabled(GL_MULTISAMPLE);
   glDisable(GL_MULTISAMPLE);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(planeVertices.size()), static_cast<GLsizei>(drawn));
+  glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(planeVertices.size()),
+                        static_cast<GLsizei>(m_drawnPlanes));
   if (multisample) glEnable(GL_MULTISAMPLE);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(0);
   glUseProgram(0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -59,8 +60,14 @@ class FogSystem : public LogicComp {
   // Ages every live plane by dt seconds; a plane dies at the step after its life reaches the threshold
   // (2 s once the match is over, else 0).
   void Advance(float dt, bool matchOver);
-  // Draws the planes far to near for one view, all in one instanced draw with fogTexture on unit 0.
-  void Render(const EffectView& camera, ShaderRegistry& shaders, std::uint32_t fogTexture);
+  // Whether a plane of the bank may show in the view: built, not faded out, one within its frustum.
+  bool MayShowIn(const EffectView& camera) const;
+  // Sorts the planes far to near for one view and readies those it may show; false when it shows none (no
+  // planes, none in the view, faded out, or no "particle" program).
+  bool PrepareDraw(const EffectView& camera, ShaderRegistry& shaders);
+  // Draws the planes the last PrepareDraw readied into the bound framebuffer, far to near, in one instanced
+  // draw with fogTexture on unit 0; alpha gathers their coverage (see FogLayer).
+  void Draw(const EffectView& camera, ShaderRegistry& shaders, std::uint32_t fogTexture);
 
   // Planes for a first volume of these half extents: the largest one, truncated, within [0, kMaxPlanes].
   static int PlaneCountFor(const glm::vec3& halfExtents);
@@ -95,5 +102,8 @@ class FogSystem : public LogicComp {
   void MakeBuffers();
 
   bool m_buffersStale = true;
+  // What the last PrepareDraw readied: the planes at the front of instanceMatrices and their shared alpha.
+  std::size_t m_drawnPlanes = 0;
+  float m_drawAlpha = 0.0f;
   bool m_reportedNoTransform = false;
 };

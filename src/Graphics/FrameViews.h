@@ -50,8 +50,11 @@ struct ViewPasses {
   ViewPass renderSky;
   // After the scene, with the "surface" program's "viewport" set: the sea.
   ViewPass renderSea;
-  // After the sea, with the "particle" program's "viewport" set: particles, then fog planes.
+  // After the sea, with the "particle" program's "viewport" set: particles; the view's fog waits for layFog.
   ViewPass renderEffects;
+  // After a batch of views drawn into the bound framebuffer (the frame's, the winner's, a torpedo view's):
+  // their fog, laid over them in one pass.
+  std::function<void()> layFog;
   // Once per frame after the views: the queued debug shapes are drawn and the queue emptied.
   std::function<void()> renderDebug;
   // Once per frame that ends without drawing the debug shapes: the queue is emptied unseen.

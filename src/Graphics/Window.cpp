@@ -322,8 +322,13 @@ void Window::DrawTorpedoView(const std::shared_ptr<Camera>& camera, unsigned int
       camera, playerIndex,
       [this](const std::shared_ptr<Camera>& viewCamera, const Viewport& viewport) {
         DrawViewContents(viewCamera, viewport);
+        LayFog();
       });
   plane->Draw(torpedoFired, static_cast<unsigned short>(playerIndex));
+}
+
+void Window::LayFog() {
+  if (m_passes.layFog) m_passes.layFog();
 }
 
 void Window::Render(const FrameViews& frame) {
@@ -349,6 +354,7 @@ void Window::Render(const FrameViews& frame) {
     case FrameViews::Mode::LocalMatch: RenderLocalMatch(frame); break;
     case FrameViews::Mode::NetworkMatch: drawDebug = RenderNetworkMatch(frame); break;
   }
+  LayFog();
   // Frames that show no debug shapes still empty the queue, so that it never grows while nothing is drawn.
   if (drawDebug && m_passes.renderDebug)
     m_passes.renderDebug();
@@ -397,6 +403,7 @@ void Window::RenderLocalMatch(const FrameViews& frame) {
   const auto viewport = m_viewports.find(frame.winnerName);
   if (viewport == m_viewports.end()) return;
   const Viewport& area = viewport->second;
+  LayFog();
   glEnable(GL_SCISSOR_TEST);
   glScissor(area.x, area.y, static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height));
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -80,12 +80,16 @@ class Window {
   SceneTarget& GetSceneTarget() { return m_sceneTarget; }
 
   // Draws the frame described by frame into the bound framebuffer (the scene target during a frame): updates the cameras, then
-  // draws the views of the frame's mode, then the debug shapes. Clears nothing but the winner's rectangle.
+  // draws the views of the frame's mode, then their fog, then the debug shapes. Clears nothing but the
+  // winner's rectangle.
   void Render(const FrameViews& frame);
   // The sky, sea, effects and debug passes every view and frame runs; set once at start-up.
   void SetViewPasses(ViewPasses passes) { m_passes = std::move(passes); }
-  // One view: viewport, sky, scene, sea and effects with camera.
+  // One view: viewport, sky, scene, sea and effects with camera; its fog waits for LayFog.
   void DrawView(const std::shared_ptr<Camera>& camera, const Viewport& viewport);
+  // Lays the fog of the views drawn into the bound framebuffer since the last call over them, in one pass
+  // (Render does so after its views).
+  void LayFog();
   // The torpedo view of player playerIndex: camera's view drawn off-screen and shown on the plane over the
   // player's viewport.
   void DrawTorpedoView(const std::shared_ptr<Camera>& camera, unsigned int playerIndex, bool torpedoFired);

@@ -16,8 +16,8 @@ const char* kFragment =
     "#version 440 core\nuniform vec4 uniform_color;\nout vec4 colour;\nvoid main() { colour = uniform_color; }\n";
 
 // Every program the game's code asks for by name.
-const char* kPrograms[] = {"cubemap", "invisible", "light",   "particle",     "plane",
-                           "simple",  "surface",   "texture", "uniform_color"};
+const char* kPrograms[] = {"cubemap", "fog_composite", "invisible", "light",   "particle",
+                           "plane",   "simple",        "surface",   "texture", "uniform_color"};
 }  // namespace
 
 TEST(ShaderFilePairing, PairsFilesByStemAndSetsTheRestAside) {
@@ -117,6 +117,7 @@ TEST_F(ShaderBuildTest, SamplersAndUniformsTheDrawingCodeSetsAreActive) {
                  "fogProps.isEnabled", "shouldRender"}},
       {"cubemap", {"M2W", "W2C", "C2P", "cubemap"}},
       {"plane", {"M", "torpedoFired", "texture_diffuse1"}},
+      {"fog_composite", {"fogLayer"}},
       {"particle", {"W2C", "C2P", "M2W_", "isFog", "alpha", "fogTexture", "viewport", "enabled", "cameraPos"}},
       {"surface", {"model", "view", "projection", "t", "scale", "params[0].amp", "params[5].phase", "skybox",
                    "noiseTexture", "cameraPos", "waterColour", "light.dir", "light.diffuse", "exposure"}},
