@@ -218,13 +218,8 @@ void FogSystem::Draw(const EffectView& camera, ShaderRegistry& shaders, std::uin
   // Colour blends as ever; alpha gathers the coverage that a fog layer is laid over the view with.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBlendEquation(GL_FUNC_ADD);
-  // The planes' edges are their texture's soft alpha, which multisampling does not smooth any further; drawn
-  // with one sample a pixel the banks look the same.
-  const GLboolean multisample = glIsEnabled(GL_MULTISAMPLE);
-  glDisable(GL_MULTISAMPLE);
   glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(planeVertices.size()),
                         static_cast<GLsizei>(m_drawnPlanes));
-  if (multisample) glEnable(GL_MULTISAMPLE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(0);
   glUseProgram(0);

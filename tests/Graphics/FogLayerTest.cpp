@@ -52,15 +52,17 @@ class FogLayerTest : public RendererTest {
   }
 
   // The effects as they were drawn before the layer: the particles, then every fog system far to near blended
-  // plane by plane into the view's own framebuffer.
+  // plane by plane into the view's own framebuffer, one value a pixel as the layer holds it.
   static void DrawFogStraight(const Camera& camera, const Viewport& viewport) {
     Renderer& renderer = Renderer::GetInstance();
     EffectsManager& effects = EffectsManager::GetInstance();
     const EffectView view = EffectViewOf(camera, viewport);
     for (ParticleSystem* system : effects.particleSystems) system->Render(view, renderer.shaders);
     effects.SortFogFarToNear(view);
+    glDisable(GL_MULTISAMPLE);
     for (FogSystem* system : effects.fogSystems)
       if (system->PrepareDraw(view, renderer.shaders)) system->Draw(view, renderer.shaders, renderer.fogTexture);
+    glEnable(GL_MULTISAMPLE);
   }
 
   std::unique_ptr<EffectsLevel> level;
